@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace platform
+{
+
+// A listener: a receiving object and its handler (or a free function). Two listeners are equal when
+// both the receiver and the handler are the same.
+template <class... Args> class Delegate
+{
+public:
+    Delegate() = default;
+    template <class R> Delegate(R* receiver, void (R::*method)(Args...)) : m_receiver(receiver)
+    {
+        static_assert(sizeof(method) <= sizeof(m_method));
+        std::memcpy(m_method.data(), &method, sizeof(method));
+        m_thunk = [](const Delegate& d, Args... args) {
+            void (R::*m)(Args...);
+            std::memcpy(&m, d.m_method.data(), sizeof(m));
+            (static_cast<R*>(const_cast<void*>(d.m_receiver))->*m)(args...);
+        };
+    }
+    Delegate(void (*function)(Args...))
+    {
+        std::memcpy(m_method.data(), &function, sizeof(function));
+        m_thunk = [](const Delegate& d, Args... args) {
+            void (*f)(Args...);
+            std::memcpy(&f, d.m_method.data(), sizeof(f));
+            f(args...);
+        };
+    }
+
+    void operator()(Args... args) const { m_thunk(*this, args...); }
+    explicit operator bool() const { return m_thunk != nullptr; }
+    bool operator==(const Delegate& other) const
+    {
+        return m_receiver == other.m_receiver && m_thunk == other.m_thunk && m_method == other.m_method;
+    }
+    const void* Receiver() const { return m_receiver; }
+
+private:
+    const void* m_receiver = nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> m_method{};
+    void (*m_thunk)(const Delegate&, Args...) = nullptr;
+};
+
+// A multicast event: listeners in subscription order, each send calls a snapshot of the list, so
+// subscribing or unsubscribing during a send changes only later sends.
+template <class... Args> class Event
+{
+public:
+    using Listener = Delegate<Args...>;
+
+    void Subscribe(const Listener& listener) { m_listeners.push_back(listener); }
+    template <class R> void Subscribe(R* receiver, void (R::*method)(Args...)) { Subscribe(Listener(receiver, method)); }
+    // Removes the most recently added equal listener; nothing when there is none.
+    void Unsubscribe(const Listener& listener)
+    {
+        for (auto it = m_listeners.rbegin(); it != m_listeners.rend(); ++it)
+            if (*it == listener)
+            {
+                m_listeners.erase(std::next(it).base());
+                return;
+            }
+    }
+    template <class R> void Unsubscribe(R* receiver, void (R::*method)(Args...))
+    {
+        Unsubscribe(Listener(receiver, method));
+    }
+    void Send(Args... args) const
+    {
+        if (m_listeners.empty())
+            return;
+        std::vector<Listener> snapshot = m_listeners;
+        for (const Listener& l : snapshot)
+            l(args...);
+    }
+    size_t Count() const { return m_listeners.size(); }
+    bool Empty() const { return m_listeners.empty(); }
+
+private:
+    std::vector<Listener> m_listeners;
+};
+
+} // namespace platform
