@@ -1,5 +1,8 @@
 #include "app/Registration.h"
 
+#include "game/flow/Chunk.h"
+#include "game/flow/ScenarioDifficulty.h"
+#include "game/flow/ScenarioManager.h"
 #include "platform/data/Registration.h"
 
 namespace app
@@ -7,7 +10,10 @@ namespace app
 
 void RegisterAllTypes(platform::TypeRegistry& registry)
 {
-    (void)registry;
+    ZendriGameplay::ScenarioDifficulty::Register(registry);
+    ZendriGameplay::ScenarioManager::Register(registry);
+    ZendriGameplay::GameProgressManager::Register(registry);
+    ZendriGameplay::Chunk::Register(registry);
 }
 
 } // namespace app

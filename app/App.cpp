@@ -1,0 +1,102 @@
+#include "app/App.h"
+
+#include "app/Registration.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/UserData.h"
+#include "platform/data/LoadError.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace app
+{
+
+namespace
+{
+// Set from the signal handler: a stop asked for with Ctrl-C or by the system ends the run cleanly.
+volatile std::sig_atomic_t s_stopRequested = 0;
+
+void OnStopSignal(int)
+{
+    s_stopRequested = 1;
+}
+} // namespace
+
+int Run(const Options& options)
+{
+    if (!options.m_logFile.empty() && !platform::Log::OpenFile(options.m_logFile))
+        return 1;
+    if (!options.m_headless)
+        platform::Log::Line("Aisle Mob: this build has no game window yet; running headless.");
+
+    platform::Engine::Config config;
+    config.m_dataDir = options.m_dataDir.empty() ? std::filesystem::path(AISLEMOB_DATA_DIR)
+                                               : std::filesystem::path(options.m_dataDir);
+    config.m_fixedFrameTime = options.m_fixedDt;
+    config.m_seed = options.m_seed.value_or(static_cast<uint32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu));
+    if (!std::filesystem::is_directory(config.m_dataDir))
+    {
+        platform::Log::Line("data folder not found: " + config.m_dataDir.string());
+        return 1;
+    }
+
+    try
+    {
+        platform::Engine engine(config);
+        RegisterAllTypes(engine.Types());
+
+        std::filesystem::path savePath =
+            options.m_savePath.empty() ? platform::DefaultSavePath() : std::filesystem::path(options.m_savePath);
+        if (savePath.empty())
+        {
+            platform::Log::Line("no user data folder; progress is kept in memory for this run only");
+        }
+        else
+        {
+            engine.SetStore(platform::KeyValueStore::OpenFile(savePath));
+            platform::Log::Line("save: " + savePath.string());
+        }
+        if (options.m_resetSave)
+            engine.Store().DeleteAll();
+
+        engine.LoadScene(options.m_scene, platform::LoadMode::SINGLE);
+
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+        const bool paced = !options.m_fixedDt;
+        const auto frameBudget = std::chrono::duration<double>(config.m_frameTime);
+        long frames = 0;
+        while (!s_stopRequested && !engine.QuitRequested())
+        {
+            if (options.m_frames && frames >= *options.m_frames)
+                break;
+            if (options.m_seconds && engine.GetTime().UnscaledNow() >= *options.m_seconds)
+                break;
+            auto start = std::chrono::steady_clock::now();
+            engine.RunFrame();
+            ++frames;
+            if (paced)
+                std::this_thread::sleep_until(start + frameBudget);
+        }
+        engine.SendAppQuit();
+        engine.Store().Save();
+        platform::Log::Line("ran " + std::to_string(frames) + " frames");
+        return 0;
+    }
+    catch (const platform::LoadError& e)
+    {
+        platform::Log::Line(std::string("data error: ") + e.what());
+        return 1;
+    }
+    catch (const std::runtime_error& e)
+    {
+        platform::Log::Line(std::string("error: ") + e.what());
+        return 1;
+    }
+}
+
+} // namespace app

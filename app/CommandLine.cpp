@@ -1,0 +1,104 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace app
+{
+
+namespace
+{
+std::string Value(const std::vector<std::string>& args, size_t& i)
+{
+    const std::string& option = args[i];
+    if (i + 1 >= args.size())
+        throw std::invalid_argument("option " + option + " needs a value");
+    return args[++i];
+}
+
+long ParseCount(const std::string& option, const std::string& text)
+{
+    long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0)
+        throw std::invalid_argument("option " + option + " wants a whole number of 0 or more, not '" + text + "'");
+    return value;
+}
+
+double ParseSeconds(const std::string& option, const std::string& text)
+{
+    size_t used = 0;
+    double value = 0.0;
+    try
+    {
+        value = std::stod(text, &used);
+    }
+    catch (const std::exception&)
+    {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(value) || value < 0.0)
+        throw std::invalid_argument("option " + option + " wants a number of seconds of 0 or more, not '" + text + "'");
+    return value;
+}
+} // namespace
+
+Options ParseCommandLine(const std::vector<std::string>& args)
+{
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        if (a == "--headless")
+            o.m_headless = true;
+        else if (a == "--frames")
+            o.m_frames = ParseCount(a, Value(args, i));
+        else if (a == "--seconds")
+            o.m_seconds = ParseSeconds(a, Value(args, i));
+        else if (a == "--fixed-dt")
+            o.m_fixedDt = true;
+        else if (a == "--seed")
+        {
+            long seed = ParseCount(a, Value(args, i));
+            if (seed > 0xFFFFFFFFL)
+                throw std::invalid_argument("option --seed wants a number below 4294967296");
+            o.m_seed = static_cast<uint32_t>(seed);
+        }
+        else if (a == "--save")
+            o.m_savePath = Value(args, i);
+        else if (a == "--reset-save")
+            o.m_resetSave = true;
+        else if (a == "--data")
+            o.m_dataDir = Value(args, i);
+        else if (a == "--scene")
+            o.m_scene = Value(args, i);
+        else if (a == "--log")
+            o.m_logFile = Value(args, i);
+        else if (a == "--help" || a == "-h")
+            o.m_help = true;
+        else
+            throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+        if ((a == "--save" || a == "--data" || a == "--scene" || a == "--log") && args[i].empty())
+            throw std::invalid_argument("option " + a + " needs a non-empty value");
+    }
+    return o;
+}
+
+const char* UsageText()
+{
+    return "Usage: aislemob [options]\n"
+           "  --headless       no window and no audio device\n"
+           "  --frames N       stop after N frames\n"
+           "  --seconds S      stop after S seconds (of frame time, whatever the time scale)\n"
+           "  --fixed-dt       every frame lasts 1/60 s (repeatable runs)\n"
+           "  --seed N         seed of the random generator\n"
+           "  --save PATH      keep the save in PATH instead of the user's data folder\n"
+           "  --reset-save     start from an empty save\n"
+           "  --data DIR       load scenes, templates and assets from DIR\n"
+           "  --scene NAME     start with scene NAME instead of the main scene\n"
+           "  --log FILE       also write the diagnostic log to FILE\n"
+           "  --help           this text\n";
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app
+{
+
+struct Options
+{
+    bool m_headless = false;
+    std::optional<long> m_frames;
+    std::optional<double> m_seconds;
+    bool m_fixedDt = false;
+    std::optional<uint32_t> m_seed;
+    std::string m_savePath; // empty: the user's data folder
+    bool m_resetSave = false;
+    std::string m_dataDir;  // empty: the data folder the game was built with
+    std::string m_scene = "Main";
+    std::string m_logFile;
+    bool m_help = false;
+};
+
+// Parses the arguments after the program name. Throws std::invalid_argument with a message that
+// says what was wrong.
+Options ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();
+
+} // namespace app

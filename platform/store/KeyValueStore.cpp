@@ -1,0 +1,474 @@
+#include "platform/store/KeyValueStore.h"
+
+#include "platform/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace platform
+{
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+using Database = std::unique_ptr<sqlite3, SqliteDeleter>;
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr int KIND_INT = 1;
+constexpr int KIND_FLOAT = 2;
+constexpr int KIND_STRING = 3;
+// Marks files as ours, so another program's table of the same shape is not taken for a store.
+constexpr int APPLICATION_ID = 0x41694d62;
+// Another instance of the game may hold the write lock for a moment; wait rather than fail.
+constexpr int BUSY_TIMEOUT_MS = 5000;
+constexpr const char* SIDE_SUFFIXES[] = {"-wal", "-shm", "-journal"};
+
+enum class Verdict
+{
+    Ready,
+    Broken,
+    Failed,
+};
+
+struct CheckResult
+{
+    Verdict verdict;
+    std::string reason;
+};
+
+// Resets a cached statement when a call is done with it, so no read transaction stays open.
+class StatementScope
+{
+public:
+    explicit StatementScope(sqlite3_stmt* statement) : m_statement(statement) {}
+    ~StatementScope()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+std::string DescribeFile(sqlite3* db)
+{
+    const char* name = sqlite3_db_filename(db, "main");
+    return name && *name ? name : "(in memory)";
+}
+
+void LogFailure(sqlite3* db, const char* what, const std::string& key)
+{
+    Log::Line("key-value store " + DescribeFile(db) + ": cannot " + what + " \"" + key +
+              "\": " + sqlite3_errmsg(db));
+}
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text)
+{
+    // Static is safe: StatementScope clears the bindings before the string can go away.
+    sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void RunWrite(sqlite3_stmt* statement, const char* what, const std::string& key)
+{
+    StatementScope scope(statement);
+    if (sqlite3_step(statement) != SQLITE_DONE)
+    {
+        LogFailure(sqlite3_db_handle(statement), what, key);
+    }
+}
+
+// True when the key holds a value of the kind; the statement then sits on its row until its scope ends.
+bool FindValue(sqlite3_stmt* get, const std::string& key, int kind)
+{
+    BindText(get, 1, key);
+    int rc = sqlite3_step(get);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    {
+        LogFailure(sqlite3_db_handle(get), "read", key);
+    }
+    return rc == SQLITE_ROW && sqlite3_column_int(get, 0) == kind;
+}
+
+// Runs fixed SQL (never built from data) and collects every row as text.
+int Query(sqlite3* db, const char* sql, Rows& rows)
+{
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, SqliteDeleter> statement(raw);
+    if (rc != SQLITE_OK)
+    {
+        return rc;
+    }
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+    {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (int column = 0; column < sqlite3_column_count(raw); ++column)
+        {
+            const unsigned char* text = sqlite3_column_text(raw, column);
+            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+CheckResult FromError(sqlite3* db, int rc)
+{
+    int primary = rc & 0xff;
+    bool broken = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+    return {broken ? Verdict::Broken : Verdict::Failed, sqlite3_errmsg(db)};
+}
+
+// Reads without writing anything, so a file judged unreadable keeps its bytes.
+CheckResult CheckStore(sqlite3* db)
+{
+    Rows applicationId;
+    Rows objects;
+    Rows columns;
+    Rows integrity;
+    int rc = Query(db, "PRAGMA application_id", applicationId);
+    if (rc == SQLITE_OK)
+    {
+        rc = Query(db, "SELECT type, name FROM sqlite_master ORDER BY type, name", objects);
+    }
+    if (rc == SQLITE_OK)
+    {
+        rc = Query(db, "PRAGMA table_info(entries)", columns);
+    }
+    if (rc == SQLITE_OK)
+    {
+        rc = Query(db, "PRAGMA quick_check", integrity);
+    }
+    if (rc != SQLITE_OK)
+    {
+        return FromError(db, rc);
+    }
+    int id = std::stoi(applicationId.at(0).at(0));
+    if (id != APPLICATION_ID && !(id == 0 && objects.empty()))
+    {
+        return {Verdict::Broken, "the file belongs to another program"};
+    }
+    if (objects.empty())
+    {
+        return {Verdict::Ready, ""};
+    }
+    const Rows expectedObjects = {{"index", "sqlite_autoindex_entries_1"}, {"table", "entries"}};
+    if (objects != expectedObjects)
+    {
+        return {Verdict::Broken, "the file holds another schema"};
+    }
+    // table_info rows: cid, name, type, notnull, default, pk.
+    bool columnsMatch = columns.size() == 3 && columns[0][1] == "key" && columns[0][5] == "1" &&
+                        columns[1][1] == "kind" && columns[2][1] == "value";
+    if (!columnsMatch)
+    {
+        return {Verdict::Broken, "the table has other columns"};
+    }
+    if (integrity.empty() || integrity[0][0] != "ok")
+    {
+        return {Verdict::Broken, "the file is damaged"};
+    }
+    return {Verdict::Ready, ""};
+}
+
+std::runtime_error OpenError(const fs::path& path, const std::string& reason)
+{
+    return std::runtime_error("cannot open key-value store " + path.string() + ": " + reason);
+}
+
+Database OpenConnection(const fs::path& path)
+{
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK)
+    {
+        throw OpenError(path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
+    return db;
+}
+
+std::string TimeStamp()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool AnyExists(const fs::path& path)
+{
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error)))
+    {
+        return true;
+    }
+    for (const char* suffix : SIDE_SUFFIXES)
+    {
+        if (fs::exists(fs::symlink_status(path.string() + suffix, error)))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Rename(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error)
+    {
+        throw std::runtime_error("cannot move unreadable key-value store " + from.string() + " to " +
+                                 to.string() + ": " + error.message());
+    }
+}
+
+// The side files go along: a stale write-ahead log beside a fresh file would be replayed into it.
+fs::path MoveAside(const fs::path& path)
+{
+    const std::string base = path.string() + ".broken-" + TimeStamp();
+    fs::path target = base;
+    for (int counter = 2; AnyExists(target); ++counter)
+    {
+        target = base + "-" + std::to_string(counter);
+    }
+    Rename(path, target);
+    for (const char* suffix : SIDE_SUFFIXES)
+    {
+        fs::path side = path.string() + suffix;
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(side, error)))
+        {
+            Rename(side, target.string() + suffix);
+        }
+    }
+    return target;
+}
+
+void Execute(sqlite3* db, const fs::path& path, const char* sql)
+{
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        throw OpenError(path, sqlite3_errmsg(db));
+    }
+}
+
+void PrepareSchema(sqlite3* db, const fs::path& path, bool inFile)
+{
+    if (inFile)
+    {
+        Rows mode;
+        if (Query(db, "PRAGMA journal_mode=WAL", mode) != SQLITE_OK)
+        {
+            throw OpenError(path, sqlite3_errmsg(db));
+        }
+        if (mode.empty() || mode[0][0] != "wal")
+        {
+            Log::Line("key-value store " + path.string() + ": write-ahead log unavailable, using " +
+                      (mode.empty() ? std::string("default") : mode[0][0]) + " journal");
+        }
+        // In WAL mode NORMAL makes each commit reach the file before the call returns, so a killed
+        // process loses nothing; only a power cut can drop the latest commits, never corrupt.
+        Execute(db, path, "PRAGMA synchronous=NORMAL");
+    }
+    Execute(
+        db, path,
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+        "PRAGMA application_id=1097420130;"
+        "COMMIT;");
+}
+
+std::unique_ptr<sqlite3_stmt, SqliteDeleter> Prepare(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, SqliteDeleter> statement(raw);
+    if (rc != SQLITE_OK)
+    {
+        throw std::runtime_error(std::string("cannot prepare key-value store statement: ") +
+                                 sqlite3_errmsg(db));
+    }
+    return statement;
+}
+
+} // namespace
+
+static_assert(APPLICATION_ID == 1097420130, "the schema SQL repeats the application id");
+
+void SqliteDeleter::operator()(sqlite3* db) const
+{
+    sqlite3_close(db);
+}
+
+void SqliteDeleter::operator()(sqlite3_stmt* statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::path& path)
+{
+    fs::path parent = path.parent_path();
+    if (!parent.empty())
+    {
+        std::error_code error;
+        fs::create_directories(parent, error);
+        if (error)
+        {
+            throw OpenError(path, "cannot create folder " + parent.string() + ": " + error.message());
+        }
+    }
+    Database db = OpenConnection(path);
+    // Closing must not fold a foreign write-ahead log into its file before we move both aside.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    CheckResult check = CheckStore(db.get());
+    if (check.verdict == Verdict::Broken)
+    {
+        db.reset();
+        fs::path aside = MoveAside(path);
+        Log::Line("key-value store " + path.string() + " was not readable (" + check.reason +
+                  "); moved it to " + aside.string() + " and started a fresh store");
+        db = OpenConnection(path);
+        check = CheckStore(db.get());
+    }
+    if (check.verdict != Verdict::Ready)
+    {
+        throw OpenError(path, check.reason);
+    }
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    PrepareSchema(db.get(), path, true);
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), path));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory()
+{
+    Database db = OpenConnection(":memory:");
+    PrepareSchema(db.get(), {}, false);
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), {}));
+}
+
+KeyValueStore::KeyValueStore(std::unique_ptr<sqlite3, SqliteDeleter> db, std::filesystem::path path)
+    : m_db(std::move(db)), m_path(std::move(path)),
+      m_get(Prepare(m_db.get(), "SELECT kind, value FROM entries WHERE key = ?1")),
+      m_set(Prepare(m_db.get(), "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)")),
+      m_delete(Prepare(m_db.get(), "DELETE FROM entries WHERE key = ?1")),
+      m_deleteAll(Prepare(m_db.get(), "DELETE FROM entries"))
+{
+}
+
+KeyValueStore::~KeyValueStore() = default;
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const
+{
+    StatementScope scope(m_get.get());
+    if (!FindValue(m_get.get(), key, KIND_INT))
+    {
+        return defaultValue;
+    }
+    return static_cast<int>(sqlite3_column_int64(m_get.get(), 1));
+}
+
+float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const
+{
+    StatementScope scope(m_get.get());
+    if (!FindValue(m_get.get(), key, KIND_FLOAT))
+    {
+        return defaultValue;
+    }
+    // SQLite keeps NaN as NULL.
+    if (sqlite3_column_type(m_get.get(), 1) == SQLITE_NULL)
+    {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    return static_cast<float>(sqlite3_column_double(m_get.get(), 1));
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const
+{
+    StatementScope scope(m_get.get());
+    if (!FindValue(m_get.get(), key, KIND_STRING))
+    {
+        return defaultValue;
+    }
+    const unsigned char* text = sqlite3_column_text(m_get.get(), 1);
+    int size = sqlite3_column_bytes(m_get.get(), 1);
+    return text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value)
+{
+    BindText(m_set.get(), 1, key);
+    sqlite3_bind_int(m_set.get(), 2, KIND_INT);
+    sqlite3_bind_int64(m_set.get(), 3, value);
+    RunWrite(m_set.get(), "set", key);
+}
+
+void KeyValueStore::SetFloat(const std::string& key, float value)
+{
+    BindText(m_set.get(), 1, key);
+    sqlite3_bind_int(m_set.get(), 2, KIND_FLOAT);
+    sqlite3_bind_double(m_set.get(), 3, value);
+    RunWrite(m_set.get(), "set", key);
+}
+
+void KeyValueStore::SetString(const std::string& key, const std::string& value)
+{
+    BindText(m_set.get(), 1, key);
+    sqlite3_bind_int(m_set.get(), 2, KIND_STRING);
+    BindText(m_set.get(), 3, value);
+    RunWrite(m_set.get(), "set", key);
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const
+{
+    StatementScope scope(m_get.get());
+    BindText(m_get.get(), 1, key);
+    return sqlite3_step(m_get.get()) == SQLITE_ROW;
+}
+
+void KeyValueStore::DeleteKey(const std::string& key)
+{
+    BindText(m_delete.get(), 1, key);
+    RunWrite(m_delete.get(), "delete", key);
+}
+
+void KeyValueStore::DeleteAll()
+{
+    RunWrite(m_deleteAll.get(), "delete", "all keys");
+}
+
+void KeyValueStore::Save()
+{
+    if (sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
+        SQLITE_OK)
+    {
+        LogFailure(m_db.get(), "checkpoint", "write-ahead log");
+    }
+}
+
+const std::filesystem::path& KeyValueStore::Path() const
+{
+    return m_path;
+}
+
+} // namespace platform

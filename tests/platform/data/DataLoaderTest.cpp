@@ -1,0 +1,188 @@
+#include "../core/Probe.h"
+#include "TestEngine.h"
+#include "platform/data/LoadError.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using platform::LoadError;
+using platform::Object;
+
+namespace
+{
+struct Data : ::testing::Test
+{
+    TempDir m_dir;
+    std::unique_ptr<TestEngine> m_engine;
+
+    void Write(const std::string& relative, const std::string& text)
+    {
+        std::filesystem::create_directories((m_dir.m_path / relative).parent_path());
+        std::ofstream(m_dir.m_path / relative) << text;
+    }
+    TestEngine& Engine()
+    {
+        if (!m_engine)
+        {
+            m_engine = std::make_unique<TestEngine>(m_dir.m_path);
+            Probe::Register((*m_engine)->Types());
+            Probe::Clear();
+        }
+        return *m_engine;
+    }
+};
+} // namespace
+
+TEST_F(Data, ABrokenFileNamesFileObjectAndFieldAndCreatesNothing)
+{
+    struct Case
+    {
+        const char* m_scene;
+        const char* m_expected[3]; // pieces the message must hold
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "m_nope": 1}]}]}]})",
+         {"scenes/Bad.json", "object \"A/B\"", "field \"m_nope\""}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_value": "ten"}]}]})",
+         {"object \"A\"", "field \"m_value\"", "expected an integer"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})",
+         {"object \"A\"", "NoSuchType", "unknown component type"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_other": "Missing/Thing"}]}]})",
+         {"object \"A\"", "field \"m_other\"", "no object \"Missing/Thing\""}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_otherProbe": "Plain"}]}, {"name": "Plain"}]})",
+         {"object \"A\"", "field \"m_otherProbe\"", "has no component"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_template": "../../etc/passwd"}]}]})",
+         {"object \"A\"", "field \"m_template\"", "would leave the data folder"}},
+        {R"({"objects": [{"name": "A", "layer": "NoLayer"}]})", {"object \"A\"", "field \"layer\"", "unknown layer"}},
+        {R"({"objects": [{"name": "A", "colour": 3}]})", {"object \"A\"", "field \"colour\"", "unknown field"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "m_onPoke": [{"target": "A", "component": "Probe", "operation": "Add", "argument": "x"}]}]}]})",
+         {"object \"A\"", "field \"m_onPoke\"", "expected an integer"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "m_onPoke": [{"target": "A", "component": "Probe", "operation": "Explode"}]}]}]})",
+         {"object \"A\"", "field \"m_onPoke\"", "no bindable operation \"Explode\""}},
+        {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", {"scenes/Bad.json", "line 2", ""}},
+    };
+    for (const Case& c : cases)
+    {
+        Write("scenes/Bad.json", c.m_scene);
+        TestEngine& e = Engine();
+        size_t before = e->ObjectCount();
+        try
+        {
+            e->LoadScene("Bad", platform::LoadMode::ADDITIVE);
+            ADD_FAILURE() << "loaded: " << c.m_scene;
+        }
+        catch (const LoadError& error)
+        {
+            for (const char* piece : c.m_expected)
+                EXPECT_NE(std::string(error.what()).find(piece), std::string::npos)
+                    << "message: " << error.what() << "\nmissing: " << piece;
+        }
+        e.Frames(1);
+        EXPECT_EQ(e->ObjectCount(), before);
+        EXPECT_TRUE(Probe::s_log.empty());
+    }
+}
+
+TEST_F(Data, SceneNamesMayHoldSpacesButNeverLeaveTheDataFolder)
+{
+    Write("scenes/shop 1 - big room.json", R"({"objects": [{"name": "Here"}]})");
+    Write("outside.json", R"({"objects": [{"name": "Outside"}]})");
+    TestEngine& e = Engine();
+    EXPECT_TRUE(e->CanLoadScene("shop 1 - big room"));
+    for (const char* bad : {"../outside", "/etc/passwd", "a/../../outside", "", "..\\outside"})
+    {
+        EXPECT_FALSE(e->CanLoadScene(bad)) << bad;
+        EXPECT_THROW(e->LoadScene(bad, platform::LoadMode::ADDITIVE), LoadError) << bad;
+    }
+    e->LoadScene("shop 1 - big room", platform::LoadMode::ADDITIVE);
+    e.Frames(1);
+    EXPECT_NE(e->FindObject("Here"), nullptr);
+}
+
+TEST_F(Data, TemplateCopiesKeepTheirLayoutAndReferToThemselves)
+{
+    Write("templates/Crowd/Member.json", R"({"name": "Member", "position": [1, 2, 3], "components": [
+            {"type": "Probe", "m_other": "Hand", "m_otherProbe": "Hand"}],
+        "children": [{"name": "Hand", "position": [0, 1, 0], "components": [{"type": "Probe", "m_label": "hand"}]}]})");
+    TestEngine& e = Engine();
+    auto t = e->Data().LoadTemplate("Crowd/Member");
+    Object* parent = e->CreateObject("Parent");
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+    Object* a = e->Instantiate(*t, &parent->GetTransform());
+    Object* b = e->Instantiate(*t, &parent->GetTransform());
+    EXPECT_EQ(a->GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_NEAR(a->GetTransform().Position().x, 11.0f, 1e-5f);
+    EXPECT_EQ(a->Name(), "Member");
+    Probe* pa = a->GetComponent<Probe>();
+    Probe* pb = b->GetComponent<Probe>();
+    EXPECT_EQ(pa->m_other.Get(), &a->GetTransform().Find("Hand")->GetObject());
+    EXPECT_EQ(pb->m_otherProbe.Get(), b->GetTransform().Find("Hand")->GetObject().GetComponent<Probe>());
+    EXPECT_NE(pa->m_other.Get(), pb->m_other.Get());
+    // Hooks ran before Instantiate returned.
+    EXPECT_EQ(Probe::With("create").size(), 4u);
+}
+
+TEST_F(Data, InstancesInScenesTakeOverridesAndSceneReferences)
+{
+    Write("templates/Button.json", R"({"name": "Button", "components": [{"type": "Probe", "m_value": 1,
+        "m_onPoke": [{"target": "", "component": "Probe", "operation": "Add", "argument": 5}]}],
+        "children": [{"name": "Label", "components": [{"type": "Probe", "m_label": "label"}]}]})");
+    Write("scenes/Menu.json", R"({"objects": [
+        {"name": "Target", "components": [{"type": "Probe", "m_label": "target"}]},
+        {"name": "Panel", "children": [
+            {"template": "Button", "name": "Play", "position": [0, 5, 0], "overrides": {
+                "": {"components": {"Probe": {"m_value": 7}}},
+                "Label": {"active": false, "components": {"Probe": {"m_other": "Target"}}}}}]}]})");
+    TestEngine& e = Engine();
+    e->LoadScene("Menu", platform::LoadMode::ADDITIVE);
+    e.Frames(1);
+    Object* play = e->FindObject("Play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->GetTransform().LocalPosition().y, 5.0f);
+    Probe* button = play->GetComponent<Probe>();
+    EXPECT_EQ(button->m_value, 7);
+    Object& label = play->GetTransform().Find("Label")->GetObject();
+    EXPECT_FALSE(label.IsActiveSelf());
+    EXPECT_EQ(label.GetComponent<Probe>()->m_other.Get(), e->FindObject("Target"));
+    // The template's own binding targets the copy's root.
+    platform::InvokeAll(button->m_onPoke);
+    EXPECT_EQ(button->m_value, 12);
+}
+
+TEST_F(Data, BindingsCallTheirOperationOnlyWhileTheTargetLives)
+{
+    Write("scenes/Wired.json", R"({"objects": [
+        {"name": "Caller", "components": [{"type": "Probe", "m_onPoke": [
+            {"target": "Callee", "component": "Probe", "operation": "Add", "argument": 3},
+            {"target": "Callee", "component": "Probe", "operation": "Poke"}]}]},
+        {"name": "Callee", "components": [{"type": "Probe"}]}]})");
+    TestEngine& e = Engine();
+    e->LoadScene("Wired", platform::LoadMode::ADDITIVE);
+    e.Frames(1);
+    auto* caller = e->FindObject("Caller")->GetComponent<Probe>();
+    Object* callee = e->FindObject("Callee");
+    platform::InvokeAll(caller->m_onPoke);
+    EXPECT_EQ(callee->GetComponent<Probe>()->m_value, 3);
+    EXPECT_EQ(Probe::With("poke:Callee").size(), 1u);
+    e->Destroy(callee);
+    e.Frames(1);
+    platform::InvokeAll(caller->m_onPoke); // target gone: nothing happens
+    EXPECT_EQ(Probe::With("poke").size(), 1u);
+}
+
+TEST_F(Data, TemplatesThatContainThemselvesAreRefused)
+{
+    Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    TestEngine& e = Engine();
+    try
+    {
+        e->Data().LoadTemplate("Loop");
+        FAIL() << "a template containing itself loaded";
+    }
+    catch (const LoadError& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("contains itself"), std::string::npos) << error.what();
+    }
+}
