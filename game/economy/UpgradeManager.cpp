@@ -1,0 +1,122 @@
+#include "game/economy/UpgradeManager.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayEvents.h"
+#include "platform/core/Log.h"
+#include "platform/data/Registration.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace
+{
+platform::KeyValueStore& Store()
+{
+    return platform::Engine::Current().Store();
+}
+
+// Truncates toward zero; values past the 32-bit range stop at its ends.
+int ToIntSaturated(float value)
+{
+    constexpr float LIMIT = 2147483648.0f; // 2^31, exact in a float
+    if (value >= LIMIT || std::isnan(value))
+        return std::numeric_limits<int>::max();
+    if (value < -LIMIT)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+} // namespace
+
+void UpgradeManager::Init()
+{
+    m_crowdUpgradeLevel = Store().GetInt(EXPLOSION, 1);
+    m_timeUpgradeLevel = Store().GetInt(CAR_UPGRADE, 1);
+    m_earningsLevel = Store().GetInt(EARNINGS, 1);
+}
+
+int UpgradeManager::GetLevel(Type type) const
+{
+    switch (type)
+    {
+    case Type::CROWD:
+        return m_crowdUpgradeLevel;
+    case Type::TIME:
+        return m_timeUpgradeLevel;
+    case Type::EARNINGS:
+        return m_earningsLevel;
+    }
+    return 0;
+}
+
+int UpgradeManager::GetCost(int level, Type type) const
+{
+    const UpgradeCost* curve = CostOf(type);
+    if (!curve)
+    {
+        // Unaffordable rather than free, so a data fault never gives upgrades away.
+        platform::Log::Line("UpgradeManager: no cost curve for upgrade type " +
+                            std::to_string(static_cast<int>(type)));
+        return std::numeric_limits<int>::max();
+    }
+    if (level < 2)
+        return curve->startValue;
+    // Single precision on purpose: the shipped prices were tuned with it, fraction carried over.
+    float cost = static_cast<float>(curve->startValue);
+    for (int i = 1; i < level; ++i)
+    {
+        if (i >= curve->startLevelExp)
+            cost = cost * curve->expRate;
+        cost = cost + static_cast<float>(curve->startIncrement);
+    }
+    return ToIntSaturated(cost);
+}
+
+int UpgradeManager::GetEarningsPerMinute() const
+{
+    return m_earningsLevel * GameManager::OFFLINE_EARNINGS_PER_MINUTE;
+}
+
+void UpgradeManager::Upgrade(Type type)
+{
+    switch (type)
+    {
+    case Type::EARNINGS:
+        Store().SetInt(EARNINGS, ++m_earningsLevel);
+        break;
+    case Type::TIME:
+        Store().SetInt(CAR_UPGRADE, ++m_timeUpgradeLevel);
+        break;
+    case Type::CROWD:
+        if (m_crowdUpgradeLevel < GameManager::MaxCrowdLevel())
+        {
+            Store().SetInt(EXPLOSION, ++m_crowdUpgradeLevel);
+            GameplayEvents::SendCrowdUpgradedEvent();
+        }
+        break;
+    }
+}
+
+const UpgradeCost* UpgradeManager::CostOf(Type type) const
+{
+    switch (type)
+    {
+    case Type::EARNINGS:
+        return m_offlineCost.get();
+    case Type::TIME:
+        return m_timeCost.get();
+    case Type::CROWD:
+        return m_crowdCost.get();
+    }
+    return nullptr;
+}
+
+void UpgradeManager::Register(platform::TypeRegistry& registry)
+{
+    registry.Enum<Type>({{"CROWD", 0}, {"TIME", 1}, {"EARNINGS", 2}});
+    registry.Component<UpgradeManager>("UpgradeManager")
+        .Field("m_crowdCost", &UpgradeManager::m_crowdCost)
+        .Field("m_timeCost", &UpgradeManager::m_timeCost)
+        .Field("m_offlineCost", &UpgradeManager::m_offlineCost);
+}

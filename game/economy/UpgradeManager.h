@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/economy/UpgradeCost.h"
+#include "sdk/SceneSingleton.h"
+
+#include <memory>
+
+namespace platform
+{
+class TypeRegistry;
+}
+
+// The three upgrade levels bought with money, their prices and their persistence.
+class UpgradeManager : public ZendriCore::SceneSingleton<UpgradeManager>
+{
+public:
+    enum class Type
+    {
+        CROWD = 0,
+        TIME = 1,
+        EARNINGS = 2,
+    };
+
+    // Persistent keys of the CROWD, TIME and EARNINGS levels.
+    static constexpr const char* EXPLOSION = "explosion";
+    static constexpr const char* CAR_UPGRADE = "car_upgrade";
+    static constexpr const char* EARNINGS = "earnings";
+
+    void Init() override;
+
+    // 0 for a value outside the enumeration.
+    int GetLevel(Type type) const;
+    // Price of the next level when the type stands at level.
+    int GetCost(int level, Type type) const;
+    int GetEarningsPerMinute() const;
+    // Raises the level by one; the price is taken by the caller.
+    void Upgrade(Type type);
+
+    static void Register(platform::TypeRegistry& registry);
+
+    std::shared_ptr<const UpgradeCost> m_crowdCost;
+    std::shared_ptr<const UpgradeCost> m_timeCost;
+    std::shared_ptr<const UpgradeCost> m_offlineCost;
+
+private:
+    const UpgradeCost* CostOf(Type type) const;
+
+    int m_crowdUpgradeLevel = 1;
+    int m_timeUpgradeLevel = 1;
+    int m_earningsLevel = 1;
+};

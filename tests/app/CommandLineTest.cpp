@@ -1,0 +1,126 @@
+#include "TestEngine.h"
+#include "app/CommandLine.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace
+{
+struct Result
+{
+    int m_status = -1;
+    std::string m_output;
+};
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the game binary with the arguments; collects standard output and error.
+Result RunGame(const std::vector<std::string>& args)
+{
+    std::string command = Quote(AISLEMOB_BINARY);
+    for (const auto& a : args)
+        command += " " + Quote(a);
+    command += " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        r.m_output.append(buffer, n);
+    int status = pclose(pipe);
+    r.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+} // namespace
+
+TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
+{
+    struct Case
+    {
+        std::vector<std::string> m_args;
+        const char* m_message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames wants a whole number"},
+        {{"--frames", "-3"}, "--frames wants a whole number"},
+        {{"--seconds", "1e999"}, "--seconds wants a number"},
+        {{"--seed", "99999999999"}, "--seed wants a number below"},
+        {{"--save", ""}, "--save needs a non-empty value"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_THROW(app::ParseCommandLine(c.m_args), std::invalid_argument);
+        Result r = RunGame(c.m_args);
+        EXPECT_EQ(r.m_status, 2) << r.m_output;
+        EXPECT_NE(r.m_output.find(c.m_message), std::string::npos) << r.m_output;
+    }
+    app::Options o = app::ParseCommandLine({"--headless", "--frames", "5", "--seed", "7", "--scene", "a b"});
+    EXPECT_TRUE(o.m_headless);
+    EXPECT_EQ(*o.m_frames, 5);
+    EXPECT_EQ(*o.m_seed, 7u);
+    EXPECT_EQ(o.m_scene, "a b");
+}
+
+TEST(CommandLine, RunsTheMainSceneHeadlessAndKeepsTheSave)
+{
+    TempDir dir;
+    std::string save = (dir.m_path / "save.db").string();
+    Result r = RunGame({"--headless", "--frames", "120", "--fixed-dt", "--save", save});
+    EXPECT_EQ(r.m_status, 0) << r.m_output;
+    EXPECT_NE(r.m_output.find("ran 120 frames"), std::string::npos) << r.m_output;
+    {
+        auto store = platform::KeyValueStore::OpenFile(save);
+        store->SetInt("CurrentLevel", 3);
+    }
+    EXPECT_EQ(RunGame({"--headless", "--frames", "1", "--save", save}).m_status, 0);
+    EXPECT_EQ(platform::KeyValueStore::OpenFile(save)->GetInt("CurrentLevel"), 3);
+    EXPECT_EQ(RunGame({"--headless", "--frames", "1", "--save", save, "--reset-save"}).m_status, 0);
+    EXPECT_FALSE(platform::KeyValueStore::OpenFile(save)->HasKey("CurrentLevel"));
+}
+
+TEST(CommandLine, ABrokenSaveIsMovedAsideAndTheGameStillStarts)
+{
+    TempDir dir;
+    std::filesystem::path save = dir.m_path / "save.db";
+    std::ofstream(save) << "this is not a save file at all, just some bytes that happen to sit here";
+    Result r = RunGame({"--headless", "--frames", "3", "--save", save.string()});
+    EXPECT_EQ(r.m_status, 0) << r.m_output;
+    int broken = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.m_path))
+        if (entry.path().filename().string().rfind("save.db.broken-", 0) == 0)
+        {
+            ++broken;
+            EXPECT_NE(r.m_output.find(entry.path().filename().string()), std::string::npos) << r.m_output;
+        }
+    EXPECT_EQ(broken, 1);
+}
+
+TEST(CommandLine, ADataErrorNamesFileObjectAndFieldAndExitsWithOne)
+{
+    TempDir dir;
+    std::filesystem::copy(AISLEMOB_DATA_DIR, dir.m_path / "data", std::filesystem::copy_options::recursive);
+    std::filesystem::path scene = dir.m_path / "data" / "scenes" / "supermarket7 - single room.json";
+    std::ifstream in(scene);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    size_t at = text.find("\"m_endPoint\"");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "\"m_wobble\": 3, ");
+    std::ofstream(scene) << text;
+
+    Result r = RunGame({"--headless", "--frames", "5", "--save", (dir.m_path / "s.db").string(), "--data",
+                        (dir.m_path / "data").string(), "--scene", "supermarket7 - single room"});
+    EXPECT_EQ(r.m_status, 1) << r.m_output;
+    for (const char* piece : {"scenes/supermarket7 - single room.json", "object \"Chunk\"", "field \"m_wobble\""})
+        EXPECT_NE(r.m_output.find(piece), std::string::npos) << "missing " << piece << " in: " << r.m_output;
+}
