@@ -1,5 +1,9 @@
 #include "app/Registration.h"
 
+#include "game/economy/ResourcesManager.h"
+#include "game/economy/SimpleBank.h"
+#include "game/economy/UpgradeCost.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/flow/Chunk.h"
 #include "game/flow/ScenarioDifficulty.h"
 #include "game/flow/ScenarioManager.h"
@@ -14,6 +18,10 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriGameplay::ScenarioManager::Register(registry);
     ZendriGameplay::GameProgressManager::Register(registry);
     ZendriGameplay::Chunk::Register(registry);
+    ZendriGameplay::SimpleBank::Register(registry);
+    ZendriGameplay::ResourcesManager::Register(registry);
+    UpgradeCost::Register(registry);
+    UpgradeManager::Register(registry);
 }
 
 } // namespace app

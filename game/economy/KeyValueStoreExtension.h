@@ -21,7 +21,8 @@ public:
 
     static void SetLong(platform::KeyValueStore& store, const std::string& key, int64_t value);
     // Absent or empty text gives defaultValue; text that is not a 64-bit decimal gives 0.
-    static int64_t GetLong(const platform::KeyValueStore& store, const std::string& key, int64_t defaultValue);
+    static int64_t GetLong(const platform::KeyValueStore& store, const std::string& key,
+                           int64_t defaultValue);
     static void SetBool(platform::KeyValueStore& store, const std::string& key, bool value);
     // True exactly when the stored integer is 1.
     static bool GetBool(const platform::KeyValueStore& store, const std::string& key, bool defaultValue);

@@ -40,12 +40,15 @@ Engine::Engine(Config config)
 
 Engine::~Engine()
 {
+
     // Tear down without hooks: the game is gone, only memory is released.
     for (auto& scene : m_scenes)
         for (Object* root : scene->m_roots)
             ReleaseTree(*root);
     m_scenes.clear();
     FlushGraveyard();
+    // After the objects: components may hand their bodies or sounds back to a system as they go.
+    m_systems.clear();
     m_data.reset();
     HandleTable::s_active = nullptr;
     s_current = nullptr;
@@ -535,7 +538,8 @@ void Engine::RunFrame()
     StartPending();
     AdvanceTime();
     RunFixedSteps();
-    // Pointer input is polled here once the input layer exists.
+    for (auto& system : m_systems)
+        system->PollInput();
     for (size_t i = 0; i < m_dispatch.size(); ++i)
     {
         Component* c = m_dispatch[i];
@@ -543,12 +547,18 @@ void Engine::RunFrame()
             c->OnUpdate();
     }
     m_sequences.ResumeDue();
+    for (auto& system : m_systems)
+        system->Animate(m_time.m_deltaTime, m_time.m_unscaledDeltaTime);
     for (size_t i = 0; i < m_dispatch.size(); ++i)
     {
         Component* c = m_dispatch[i];
         if (c && c->m_live && c->m_started)
             c->OnLateUpdate();
     }
+    for (auto& system : m_systems)
+        system->PlaceCamera();
+    for (auto& system : m_systems)
+        system->Render();
     EndOfFrame();
 }
 
@@ -596,6 +606,8 @@ void Engine::RunFixedSteps()
             if (c && c->m_live && c->m_started)
                 c->OnPhysicsStep();
         }
+        for (auto& system : m_systems)
+            system->PhysicsStep(Time::FIXED_STEP);
         m_time.m_inPhysicsStep = false;
     }
     if (steps == MAX_FIXED_STEPS_PER_FRAME)
@@ -625,6 +637,8 @@ void Engine::EndOfFrame()
     for (Scene* scene : unloading)
         RemoveScene(scene);
     FlushGraveyard();
+    for (auto& system : m_systems)
+        system->EndOfFrame();
 }
 
 void Engine::FlushGraveyard()

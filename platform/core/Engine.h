@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/EngineSystem.h"
 #include "platform/core/HandleTable.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
@@ -142,6 +143,22 @@ public:
     const Config& GetConfig() const { return m_config; }
     HandleTable& Handles() { return m_handles; }
 
+    // Systems take part in the frame in their phases; the engine owns them. Find returns the first
+    // system of a type, or nullptr.
+    template <class S> S* AddSystem(std::unique_ptr<S> system)
+    {
+        S* raw = system.get();
+        m_systems.push_back(std::move(system));
+        return raw;
+    }
+    template <class S> S* FindSystem() const
+    {
+        for (const auto& s : m_systems)
+            if (auto* found = dynamic_cast<S*>(s.get()))
+                return found;
+        return nullptr;
+    }
+
 private:
     friend class Object;
     friend class Component;
@@ -192,6 +209,7 @@ private:
     std::unique_ptr<LayerTable> m_layers;
     std::unique_ptr<KeyValueStore> m_store;
 
+    std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_persistentScene = nullptr;
     int m_nextSceneId = 1;

@@ -31,7 +31,10 @@ struct ResourceEvents
 {
     using Entry = std::pair<std::string, int64_t>;
     ResourceEvents() { ResourcesManager::ResourceValueChanged.Subscribe(this, &ResourceEvents::OnChanged); }
-    ~ResourceEvents() { ResourcesManager::ResourceValueChanged.Unsubscribe(this, &ResourceEvents::OnChanged); }
+    ~ResourceEvents()
+    {
+        ResourcesManager::ResourceValueChanged.Unsubscribe(this, &ResourceEvents::OnChanged);
+    }
     void OnChanged(const std::string& id, int64_t value) { m_values.emplace_back(id, value); }
     std::vector<Entry> m_values;
 };
@@ -127,7 +130,8 @@ TEST(ResourcesManager, ChangesAreStoredUnderTheirOwnKeyAndAnnounced)
     manager->RegisterResource("game_bank");
     manager->RegisterResource("current_shoppig");
     ResourceEvents events;
-    auto stored = [&](const std::string& id) { return engine->Store().GetString("Resource_" + id, "<absent>"); };
+    auto stored = [&](const std::string& id)
+    { return engine->Store().GetString("Resource_" + id, "<absent>"); };
 
     manager->Add("game_bank", 300);
     manager->Add("current_shoppig", 300);
@@ -182,8 +186,9 @@ TEST(ResourcesManager, AnIdUsedBeforeRegisteringKeepsItsStoredValue)
     manager->RegisterResource("current_shoppig");
     manager->RegisterResource("current_shoppig");
     EXPECT_EQ(manager->GetResource("current_shoppig"), 750);
-    EXPECT_EQ(events.m_values, (std::vector<ResourceEvents::Entry>{
-                                   {"current_shoppig", 750}, {"current_shoppig", 750}, {"current_shoppig", 750}}));
+    EXPECT_EQ(events.m_values,
+              (std::vector<ResourceEvents::Entry>{
+                  {"current_shoppig", 750}, {"current_shoppig", 750}, {"current_shoppig", 750}}));
 }
 
 } // namespace

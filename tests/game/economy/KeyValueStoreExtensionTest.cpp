@@ -1,5 +1,5 @@
-#include "TestEngine.h"
 #include "game/economy/KeyValueStoreExtension.h"
+#include "TestEngine.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
