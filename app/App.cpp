@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Registration.h"
+#include "app/Systems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/UserData.h"
@@ -48,6 +49,7 @@ int Run(const Options& options)
     {
         platform::Engine engine(config);
         RegisterAllTypes(engine.Types());
+        AddEngineSystems(engine, options);
 
         std::filesystem::path savePath =
             options.m_savePath.empty() ? platform::DefaultSavePath() : std::filesystem::path(options.m_savePath);

@@ -1,5 +1,7 @@
 #include "app/Registration.h"
 
+#include "game/crowd/MovementRecorder.h"
+#include "game/crowd/SpeedRecorder.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/SimpleBank.h"
 #include "game/economy/UpgradeCost.h"
@@ -7,6 +9,7 @@
 #include "game/flow/Chunk.h"
 #include "game/flow/ScenarioDifficulty.h"
 #include "game/flow/ScenarioManager.h"
+#include "kit/SimplePaletteManager.h"
 #include "platform/data/Registration.h"
 
 namespace app
@@ -22,6 +25,10 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriGameplay::ResourcesManager::Register(registry);
     UpgradeCost::Register(registry);
     UpgradeManager::Register(registry);
+    ZendriGameplay::SimplePaletteScriptable::Register(registry);
+    ZendriGameplay::SimplePaletteManager::Register(registry);
+    MovementRecorder::Register(registry);
+    SpeedRecorder::Register(registry);
 }
 
 } // namespace app

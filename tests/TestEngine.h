@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Registration.h"
+#include "app/Systems.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/store/KeyValueStore.h"
@@ -17,6 +18,9 @@ struct TestEngine
         : m_engine(platform::Engine::Config{std::move(dataDir), true, 1.0 / 60.0, seed})
     {
         app::RegisterAllTypes(m_engine.Types());
+        app::Options headless;
+        headless.m_headless = true;
+        app::AddEngineSystems(m_engine, headless);
     }
     platform::Engine* operator->() { return &m_engine; }
     platform::Engine& operator*() { return m_engine; }
