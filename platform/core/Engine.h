@@ -87,7 +87,7 @@ public:
     {
         T* found = nullptr;
         VisitObjects([&](Object& o) {
-            if (!includeInactive && !o.IsActiveInHierarchy() && !o.m_building)
+            if (!includeInactive && !o.IsActiveInHierarchy())
                 return false;
             found = o.GetComponent<T>();
             return found != nullptr;

@@ -14,6 +14,23 @@ namespace
 // Clock values are sums of frame times; without a little slack a wait of exactly 1 s at 60 frames
 // per second would overshoot by a frame through rounding.
 constexpr double CLOCK_EPSILON = 1e-9;
+
+// Keeps the nesting depth right even when a sequence throws.
+class DepthGuard
+{
+public:
+    explicit DepthGuard(int& depth) : m_depth(&depth) { ++*m_depth; }
+    ~DepthGuard() { Release(); }
+    void Release()
+    {
+        if (m_depth)
+            --*m_depth;
+        m_depth = nullptr;
+    }
+
+private:
+    int* m_depth;
+};
 } // namespace
 
 std::suspend_always Sequence::promise_type::await_transform(WaitSeconds w)
@@ -105,6 +122,7 @@ SequenceId SequenceScheduler::Start(Sequence sequence, Component* owner)
     promise.m_hasOwner = owner != nullptr;
     SequenceId id = entry->m_id;
     Entry* raw = entry.get();
+    m_byId[id.m_value] = raw;
     m_entries.push_back(std::move(entry));
     Resume(*raw); // runs until its first wait
     return id;
@@ -142,18 +160,14 @@ size_t SequenceScheduler::RunningCount() const
 
 SequenceScheduler::Entry* SequenceScheduler::Find(SequenceId id)
 {
-    for (auto& e : m_entries)
-        if (e->m_id == id)
-            return e.get();
-    return nullptr;
+    auto it = m_byId.find(id.m_value);
+    return it == m_byId.end() ? nullptr : it->second;
 }
 
 const SequenceScheduler::Entry* SequenceScheduler::Find(SequenceId id) const
 {
-    for (auto& e : m_entries)
-        if (e->m_id == id)
-            return e.get();
-    return nullptr;
+    auto it = m_byId.find(id.m_value);
+    return it == m_byId.end() ? nullptr : it->second;
 }
 
 bool SequenceScheduler::IsDue(const Entry& e) const
@@ -180,9 +194,10 @@ void SequenceScheduler::Resume(Entry& e)
     SequenceId id = e.m_id;
     e.m_executing = true;
     e.m_handle.promise().m_wait = Sequence::promise_type::Wait::NONE;
-    ++m_depth;
-    e.m_handle.resume();
-    --m_depth;
+    {
+        DepthGuard guard(m_depth);
+        e.m_handle.resume();
+    }
     // The entry may have moved: the vector of entries can grow while the sequence runs.
     Entry* self = Find(id);
     self->m_executing = false;
@@ -235,7 +250,7 @@ void SequenceScheduler::ResumeDue()
     for (auto& e : m_entries)
         if (!e->m_stopped)
             ids.push_back(e->m_id);
-    ++m_depth;
+    DepthGuard guard(m_depth);
     for (SequenceId id : ids)
     {
         Entry* e = Find(id);
@@ -253,16 +268,17 @@ void SequenceScheduler::ResumeDue()
         if (IsDue(*e))
             Resume(*e);
     }
-    --m_depth;
+    guard.Release();
     Collect();
 }
 
 void SequenceScheduler::Collect()
 {
-    auto it = std::remove_if(m_entries.begin(), m_entries.end(), [](const auto& e) {
+    auto it = std::remove_if(m_entries.begin(), m_entries.end(), [this](const auto& e) {
         if (!e->m_stopped || e->m_executing)
             return false;
         e->m_handle.destroy();
+        m_byId.erase(e->m_id.m_value);
         return true;
     });
     m_entries.erase(it, m_entries.end());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform
@@ -136,7 +137,8 @@ private:
     const double& m_unscaledClock;
     const uint64_t& m_frame;
     uint64_t m_nextId = 1;
-    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<std::unique_ptr<Entry>> m_entries; // in start order
+    std::unordered_map<uint64_t, Entry*> m_byId;
     int m_depth = 0;
 };
 
