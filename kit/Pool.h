@@ -17,7 +17,8 @@ namespace ZendriGameplay
 class Pool
 {
 public:
-    Pool(bool dynamicSize, platform::TemplateRef elementTemplate, int initialSize, platform::Transform* defaultParent);
+    Pool(bool dynamicSize, platform::TemplateRef elementTemplate, int initialSize,
+         platform::Transform* defaultParent);
 
     template <class T> T* GetElement() { return GetElement<T>(m_defaultParent.Get(), true); }
     // The oldest idle element, moved under newParent (the default parent when absent) and activated.

@@ -35,7 +35,8 @@ private:
     {
         // Zone offsets are whole minutes, so the millisecond part of local and universal time agree.
         const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
     }
 };
 

@@ -16,7 +16,8 @@ public:
     // Degrees brought into [-180, 180]; both ends are kept as they are.
     static float UnwindAngle(float angle);
     // Piecewise-linear lookup over ascending keys; 0 below the first key and from the last key on.
-    static float EvaluateLerpCurve(const std::vector<float>& keys, const std::vector<float>& values, float inKey);
+    static float EvaluateLerpCurve(const std::vector<float>& keys, const std::vector<float>& values,
+                                   float inKey);
     // "1st", "2nd", "3rd", "11th", "21st", ...
     static std::string OrdinalNumber(int number);
     static float KeyInterpolate(float key, float minKey, float maxKey, float minValue, float maxValue);

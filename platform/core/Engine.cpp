@@ -40,10 +40,17 @@ Engine::Engine(Config config)
 
 Engine::~Engine()
 {
-
-    // Tear down without hooks: the game is gone, only memory is released.
+    // Everything still loaded goes the regular way, so components run their disable and destruction
+    // hooks (unsubscribing from class-wide events among them).
+    std::vector<Scene*> scenes;
     for (auto& scene : m_scenes)
-        for (Object* root : scene->m_roots)
+        scenes.push_back(scene.get());
+    for (Scene* scene : scenes)
+        for (Object* root : std::vector<Object*>(scene->m_roots))
+            CarryOutDestroy(*root);
+    // Whatever those hooks created is released without further calls.
+    for (auto& scene : m_scenes)
+        for (Object* root : std::vector<Object*>(scene->m_roots))
             ReleaseTree(*root);
     m_scenes.clear();
     FlushGraveyard();

@@ -54,7 +54,12 @@ template <class... Args> class Event
 public:
     using Listener = Delegate<Args...>;
 
-    void Subscribe(const Listener& listener) { m_listeners.push_back(listener); }
+    // An empty listener is not added: a send would have nothing to call.
+    void Subscribe(const Listener& listener)
+    {
+        if (listener)
+            m_listeners.push_back(listener);
+    }
     template <class R> void Subscribe(R* receiver, void (R::*method)(Args...)) { Subscribe(Listener(receiver, method)); }
     // Removes the most recently added equal listener; nothing when there is none.
     void Unsubscribe(const Listener& listener)

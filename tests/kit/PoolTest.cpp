@@ -1,5 +1,5 @@
-#include "TestEngine.h"
 #include "kit/Pool.h"
+#include "TestEngine.h"
 #include "platform/data/Registration.h"
 
 #include <fstream>

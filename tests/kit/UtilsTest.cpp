@@ -1,7 +1,7 @@
+#include "kit/Utils.h"
 #include "TestEngine.h"
 #include "kit/MathHelper.h"
 #include "kit/UtilHelper.h"
-#include "kit/Utils.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@ using ZendriGameplay::Utils;
 
 TEST(Utils, UnwindAngleStepsByWholeTurnsAndKeepsBothEnds)
 {
-    const std::pair<float, float> cases[] = {{540.0f, 180.0f}, {-190.0f, 170.0f}, {180.0f, 180.0f},
+    const std::pair<float, float> cases[] = {{540.0f, 180.0f},   {-190.0f, 170.0f},  {180.0f, 180.0f},
                                              {-180.0f, -180.0f}, {-540.0f, -180.0f}, {725.0f, 5.0f},
-                                             {-30.0f, -30.0f}, {181.0f, -179.0f}};
+                                             {-30.0f, -30.0f},   {181.0f, -179.0f}};
     for (auto [in, expected] : cases)
         EXPECT_FLOAT_EQ(Utils::UnwindAngle(in), expected) << "angle " << in;
 }
@@ -26,8 +26,8 @@ TEST(Utils, EvaluateLerpCurveInterpolatesInsideTheKeysAndIsZeroOutside)
     const std::vector<float> keys = {0.0f, 10.0f, 20.0f};
     const std::vector<float> values = {0.0f, 100.0f, 40.0f};
     const std::pair<float, float> cases[] = {
-        {5.0f, 50.0f},  {0.0f, 0.0f},   {10.0f, 100.0f}, // a key starts its own segment
-        {15.0f, 70.0f}, {-0.1f, 0.0f}, {20.0f, 0.0f},    // at the last key and beyond: 0
+        {5.0f, 50.0f},  {0.0f, 0.0f},  {10.0f, 100.0f}, // a key starts its own segment
+        {15.0f, 70.0f}, {-0.1f, 0.0f}, {20.0f, 0.0f},   // at the last key and beyond: 0
         {25.0f, 0.0f}};
     for (auto [in, expected] : cases)
         EXPECT_FLOAT_EQ(Utils::EvaluateLerpCurve(keys, values, in), expected) << "key " << in;
@@ -38,10 +38,10 @@ TEST(Utils, EvaluateLerpCurveInterpolatesInsideTheKeysAndIsZeroOutside)
 
 TEST(Utils, OrdinalNumberSuffixes)
 {
-    const std::pair<int, const char*> cases[] = {{0, "0th"},    {1, "1st"},     {2, "2nd"},    {3, "3rd"},
-                                                 {4, "4th"},    {11, "11th"},   {12, "12th"},  {13, "13th"},
-                                                 {19, "19th"},  {20, "20th"},   {21, "21st"},  {22, "22nd"},
-                                                 {23, "23rd"},  {101, "101st"}, {111, "111st"}, {113, "113rd"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "0th"},   {1, "1st"},     {2, "2nd"},     {3, "3rd"},    {4, "4th"},   {11, "11th"},
+        {12, "12th"}, {13, "13th"},   {19, "19th"},   {20, "20th"},  {21, "21st"}, {22, "22nd"},
+        {23, "23rd"}, {101, "101st"}, {111, "111st"}, {113, "113rd"}};
     for (auto [n, expected] : cases)
         EXPECT_EQ(Utils::OrdinalNumber(n), expected);
 }
