@@ -62,7 +62,7 @@ int UpgradeManager::GetCost(int level, Type type) const
     }
     if (level < 2)
         return curve->startValue;
-    // Single precision on purpose: the shipped prices were tuned with it, fraction carried over.
+    // Single precision with the fraction carried over, so prices match the tuned curves exactly.
     float cost = static_cast<float>(curve->startValue);
     for (int i = 1; i < level; ++i)
     {
