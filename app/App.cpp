@@ -6,6 +6,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/UserData.h"
 #include "platform/data/LoadError.h"
+#include "platform/input/Application.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Window.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <chrono>
@@ -24,14 +27,26 @@ void OnStopSignal(int)
 {
     s_stopRequested = 1;
 }
+
+bool WriteScreenshot(platform::Engine& engine, const std::string& file)
+{
+    auto* window = engine.FindSystem<platform::render::Window>();
+    if (!window)
+        platform::Log::Line("screenshot: there is no window to capture");
+    return window && window->WriteScreenshot(file);
+}
 } // namespace
 
 int Run(const Options& options)
 {
     if (!options.m_logFile.empty() && !platform::Log::OpenFile(options.m_logFile))
         return 1;
-    if (!options.m_headless)
-        platform::Log::Line("Aisle Mob: this build has no game window yet; running headless.");
+    Options effective = options;
+    if (!effective.m_headless && !platform::render::Window::DisplayAvailable())
+    {
+        platform::Log::Line("Aisle Mob: no display found, so no window can open; running headless.");
+        effective.m_headless = true;
+    }
 
     platform::Engine::Config config;
     config.m_dataDir = options.m_dataDir.empty() ? std::filesystem::path(AISLEMOB_DATA_DIR)
@@ -49,7 +64,7 @@ int Run(const Options& options)
     {
         platform::Engine engine(config);
         RegisterAllTypes(engine.Types());
-        AddEngineSystems(engine, options);
+        AddEngineSystems(engine, effective);
 
         std::filesystem::path savePath =
             options.m_savePath.empty() ? platform::DefaultSavePath() : std::filesystem::path(options.m_savePath);
@@ -70,7 +85,6 @@ int Run(const Options& options)
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
         const bool paced = !options.m_fixedDt;
-        const auto frameBudget = std::chrono::duration<double>(config.m_frameTime);
         long frames = 0;
         while (!s_stopRequested && !engine.QuitRequested())
         {
@@ -82,12 +96,17 @@ int Run(const Options& options)
             engine.RunFrame();
             ++frames;
             if (paced)
-                std::this_thread::sleep_until(start + frameBudget);
+                std::this_thread::sleep_until(
+                    start + std::chrono::duration<double>(1.0 / platform::input::Application::TargetFrameRate()));
         }
-        engine.SendAppQuit();
+        const bool shot = options.m_screenshot.empty() || WriteScreenshot(engine, options.m_screenshot);
+        // Closing the window has already sent the quit notice.
+        auto* input = engine.FindSystem<platform::input::InputSystem>();
+        if (!input || !input->QuitSent())
+            engine.SendAppQuit();
         engine.Store().Save();
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        return 0;
+        return shot ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

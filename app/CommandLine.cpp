@@ -75,11 +75,17 @@ Options ParseCommandLine(const std::vector<std::string>& args)
             o.m_scene = Value(args, i);
         else if (a == "--log")
             o.m_logFile = Value(args, i);
+        else if (a == "--screenshot")
+            o.m_screenshot = Value(args, i);
+        else if (a == "--input")
+            o.m_inputFile = Value(args, i);
         else if (a == "--help" || a == "-h")
             o.m_help = true;
         else
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
-        if ((a == "--save" || a == "--data" || a == "--scene" || a == "--log") && args[i].empty())
+        if ((a == "--save" || a == "--data" || a == "--scene" || a == "--log" || a == "--screenshot" ||
+             a == "--input") &&
+            args[i].empty())
             throw std::invalid_argument("option " + a + " needs a non-empty value");
     }
     return o;
@@ -98,6 +104,9 @@ const char* UsageText()
            "  --data DIR       load scenes, templates and assets from DIR\n"
            "  --scene NAME     start with scene NAME instead of the main scene\n"
            "  --log FILE       also write the diagnostic log to FILE\n"
+           "  --screenshot FILE\n"
+           "                   write a PNG of the last frame to FILE (headless too)\n"
+           "  --input FILE     play the pointer script FILE (timed presses, moves, drags)\n"
            "  --help           this text\n";
 }
 

@@ -20,6 +20,8 @@ struct Options
     std::string m_dataDir;  // empty: the data folder the game was built with
     std::string m_scene = "Main";
     std::string m_logFile;
+    std::string m_screenshot; // empty: none; else a PNG of the last frame is written there
+    std::string m_inputFile;  // empty: none; else a pointer script played through the input path
     bool m_help = false;
 };
 

@@ -1,5 +1,13 @@
 #include "app/Registration.h"
 
+#include "kit/Analytics.h"
+#include "sdk/SaveData.h"
+#include "sdk/SdkStartup.h"
+#include "sdk/SequenceHost.h"
+#include "sdk/UIAnimator.h"
+
+#include "game/crowd/CameraAutoFit.h"
+#include "game/crowd/CameraController.h"
 #include "game/crowd/MovementRecorder.h"
 #include "game/crowd/SpeedRecorder.h"
 #include "game/economy/ResourcesManager.h"
@@ -10,13 +18,68 @@
 #include "game/flow/ScenarioDifficulty.h"
 #include "game/flow/ScenarioManager.h"
 #include "kit/SimplePaletteManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/camera/CameraTypes.h"
 #include "platform/data/Registration.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/DirectionalLight.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "sdk/FrameRateMonitor.h"
+#include "sdk/KillMePlease.h"
+#include "sdk/Lifetimer.h"
+#include "sdk/Oscillate.h"
+#include "sdk/RandomiseColour.h"
+#include "sdk/Rotate.h"
 
 namespace app
 {
 
 void RegisterAllTypes(platform::TypeRegistry& registry)
 {
+    platform::animation::RegisterTypes(registry);
+    platform::camera::RegisterTypes(registry);
+    platform::Rigidbody::Register(registry);
+    platform::BoxCollider::Register(registry);
+    platform::SphereCollider::Register(registry);
+    platform::CapsuleCollider::Register(registry);
+    platform::ConfigurableJoint::Register(registry);
+    platform::render::Material::Register(registry);
+    platform::render::MeshRenderer::Register(registry);
+    platform::render::DirectionalLight::Register(registry);
+    platform::render::ParticleBurst::Register(registry);
+    platform::ui::RectTransform::Register(registry);
+    platform::ui::Canvas::Register(registry);
+    platform::ui::CanvasScaler::Register(registry);
+    platform::ui::CanvasGroup::Register(registry);
+    platform::ui::Image::Register(registry);
+    platform::ui::Text::Register(registry);
+    platform::ui::Button::Register(registry);
+    platform::ui::Slider::Register(registry);
+    platform::ui::Dropdown::Register(registry);
+    ZendriCore::RandomiseColour::Register(registry);
+    ZendriCore::Oscillate::Register(registry);
+    ZendriCore::Rotate::Register(registry);
+    ZendriCore::KillMePlease::Register(registry);
+    ZendriCore::Lifetimer::Register(registry);
+    ZendriCore::FrameRateMonitor::Register(registry);
     ZendriGameplay::ScenarioDifficulty::Register(registry);
     ZendriGameplay::ScenarioManager::Register(registry);
     ZendriGameplay::GameProgressManager::Register(registry);
@@ -28,7 +91,17 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriGameplay::SimplePaletteScriptable::Register(registry);
     ZendriGameplay::SimplePaletteManager::Register(registry);
     MovementRecorder::Register(registry);
+    ZendriCore::SaveDataInterface::Register(registry);
+    ZendriCore::SdkStartup::Register(registry);
+    ZendriCore::SequenceHost::Register(registry);
+    ZendriCore::UIAnimator::Register(registry);
+    ZendriGameplay::Analytics::Register(registry);
     SpeedRecorder::Register(registry);
+    CameraController::Register(registry);
+    ZendriGameplay::CameraAutoFit::Register(registry);
+    platform::audio::AudioClip::Register(registry);
+    platform::audio::AudioMixer::Register(registry);
+    platform::audio::AudioSource::Register(registry);
 }
 
 } // namespace app

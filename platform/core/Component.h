@@ -63,6 +63,7 @@ private:
     friend class Engine;
     friend class Object;
     friend class DataLoader;
+    friend class PhysicsWorld; // delivers trigger notices
 
     Object* m_object = nullptr;
     uint32_t m_handleIndex = 0;

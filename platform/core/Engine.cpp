@@ -673,6 +673,8 @@ void Engine::FlushGraveyard()
 
 void Engine::SendAppPause(bool paused)
 {
+    for (auto& system : m_systems)
+        system->AppPause(paused);
     for (size_t i = 0; i < m_dispatch.size(); ++i)
         if (Component* c = m_dispatch[i]; c && c->m_live)
             c->OnAppPause(paused);

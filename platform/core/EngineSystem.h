@@ -23,6 +23,8 @@ public:
     virtual void Render() {}
     // Phase 11, after destructions and unloads.
     virtual void EndOfFrame() {}
+    // The app went to the background (true) or came back (false); sent before the components hear it.
+    virtual void AppPause(bool /*paused*/) {}
 };
 
 } // namespace platform

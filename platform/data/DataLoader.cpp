@@ -267,6 +267,8 @@ std::shared_ptr<const Asset> DataLoader::LoadAsset(const std::string& path, cons
         for (auto& [key, value] : j.items())
             if (key != "type")
                 type->FindField(key)->m_apply(*created, value, ctx);
+        ctx.m_field.clear();
+        created->OnLoaded(ctx);
         created->m_assetPath = path;
         asset = std::move(created);
         m_assets[path] = asset;

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/audio/AudioBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace platform::audio
+{
+
+// The audio device through SDL_mixer: one mixer channel per voice. A clip is converted once to the
+// device's rate and channels for each pitch it plays at (pitch is done by resampling), and kept
+// while it is used.
+class SdlAudioBackend : public AudioBackend
+{
+public:
+    // nullptr, with the reason in error, when no device opens.
+    static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    std::string Name() const override;
+    Handle Start(const std::shared_ptr<const AudioClip>& clip, double position, float gain, float pitch,
+                 bool loop) override;
+    void SetGain(Handle handle, float gain) override;
+    void Pause(Handle handle) override;
+    void Resume(Handle handle) override;
+    void Stop(Handle handle) override;
+    void Update() override;
+
+    // The device is playing it now (started, not paused, not finished).
+    bool IsSounding(Handle handle) const;
+    int DeviceRate() const { return m_rate; }
+    int DeviceChannels() const { return m_channels; }
+    size_t CachedChunks() const { return m_chunks.size(); }
+
+private:
+    struct Converted
+    {
+        std::weak_ptr<const AudioClip> m_clip;
+        const AudioClip* m_key = nullptr;
+        int m_pitchStep = 0;
+        float m_pitch = 1.0f;
+        std::vector<uint8_t> m_pcm;
+        Mix_Chunk* m_chunk = nullptr;
+        uint64_t m_lastUse = 0;
+    };
+    struct Slot
+    {
+        Handle m_handle = 0;
+        Converted* m_converted = nullptr;
+        Mix_Chunk* m_partial = nullptr; // the rest of a clip started past its beginning
+        bool m_loopAfterPartial = false;
+    };
+
+    SdlAudioBackend(int rate, uint16_t format, int channels);
+    Converted* ConvertedFor(const std::shared_ptr<const AudioClip>& clip, float pitch);
+    void Evict();
+    int FreeSlot();
+    int SlotOf(Handle handle) const;
+    void Clear(int slot);
+
+    int m_rate;
+    uint16_t m_format;
+    int m_channels;
+    std::vector<std::unique_ptr<Converted>> m_chunks;
+    std::vector<Slot> m_slots;
+    Handle m_next = 1;
+    uint64_t m_uses = 0;
+};
+
+} // namespace platform::audio

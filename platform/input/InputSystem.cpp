@@ -1,0 +1,216 @@
+#include "platform/input/InputSystem.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Window.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform::input
+{
+
+InputSystem::InputSystem(Engine& engine) : m_engine(engine) {}
+
+InputSystem* InputSystem::Find()
+{
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->FindSystem<InputSystem>() : nullptr;
+}
+
+glm::vec2 InputSystem::ScreenSize() const
+{
+    return glm::vec2(camera::Camera::ScreenSize());
+}
+
+void InputSystem::SetScreenSize(glm::vec2 pixels)
+{
+    camera::Camera::SetScreenSize(glm::ivec2(glm::round(pixels)));
+}
+
+void InputSystem::PlayScript(PointerScript script)
+{
+    m_script = std::move(script);
+    m_scriptClock = -1.0;
+}
+
+bool InputSystem::ScriptFinished() const
+{
+    return m_script && m_scriptClock >= m_script->Duration();
+}
+
+void InputSystem::FeedPress(glm::vec2 position)
+{
+    m_pointer.m_position = position;
+    m_pointer.m_pressed = true;
+    m_pointer.m_held = true;
+}
+
+void InputSystem::FeedMove(glm::vec2 position)
+{
+    m_pointer.m_position = position;
+}
+
+void InputSystem::FeedRelease(glm::vec2 position)
+{
+    m_pointer.m_position = position;
+    m_pointer.m_released = true;
+    m_pointer.m_held = false;
+}
+
+void InputSystem::PollInput()
+{
+    m_pointer.m_pressed = false;
+    m_pointer.m_released = false;
+    RefreshScreenSize();
+    if (SDL_WasInit(SDL_INIT_EVENTS))
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            HandleEvent(event);
+    }
+    if (m_script)
+    {
+        double now = m_engine.GetTime().UnscaledNow();
+        if (m_scriptClock < 0.0)
+            m_scriptStart = now;
+        double clock = now - m_scriptStart;
+        PointerScript::Frame frame = m_script->Play(m_scriptClock, clock);
+        m_scriptClock = clock;
+        if (frame.m_hasPosition)
+        {
+            glm::vec2 position =
+                frame.m_position * (m_script->ViewportUnits() ? ScreenSize() : glm::vec2(1.0f));
+            if (frame.m_pressed)
+                FeedPress(position);
+            if (frame.m_released)
+                FeedRelease(position);
+            if (frame.m_pressed || frame.m_released)
+                m_pointer.m_held = frame.m_held;
+            FeedMove(position);
+        }
+    }
+    m_pointer.m_delta = m_pointer.m_position - m_lastPosition;
+    m_lastPosition = m_pointer.m_position;
+}
+
+void InputSystem::RefreshScreenSize()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    auto* owner = m_engine.FindSystem<render::Window>();
+    if (SDL_Window* window = owner ? owner->Handle() : SDL_GL_GetCurrentWindow())
+    {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        if (w > 0 && h > 0)
+            SetScreenSize(glm::vec2(w, h));
+    }
+}
+
+glm::vec2 InputSystem::FromWindow(uint32_t windowId, float x, float y, bool normalized) const
+{
+    // SDL counts from the top-left in window points; the pointer counts pixels from the bottom-left.
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    glm::vec2 points = ScreenSize();
+    if (window && !normalized)
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0)
+            points = glm::vec2(w, h);
+    }
+    glm::vec2 unit = normalized ? glm::vec2(x, y) : glm::vec2(x, y) / points;
+    return glm::vec2(unit.x, 1.0f - unit.y) * ScreenSize();
+}
+
+void InputSystem::HandleEvent(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events too; their mouse copies would count twice.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || m_touchDown)
+            break;
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            FeedPress(FromWindow(event.button.windowID, float(event.button.x), float(event.button.y), false));
+        else
+            FeedRelease(
+                FromWindow(event.button.windowID, float(event.button.x), float(event.button.y), false));
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && !m_touchDown)
+            FeedMove(FromWindow(event.motion.windowID, float(event.motion.x), float(event.motion.y), false));
+        break;
+    case SDL_FINGERDOWN:
+        if (!m_touchDown)
+        {
+            m_touchDown = true;
+            m_primaryFinger = event.tfinger.fingerId;
+            FeedPress(FromWindow(event.tfinger.windowID, event.tfinger.x, event.tfinger.y, true));
+        }
+        break;
+    case SDL_FINGERMOTION:
+        if (m_touchDown && event.tfinger.fingerId == m_primaryFinger)
+            FeedMove(FromWindow(event.tfinger.windowID, event.tfinger.x, event.tfinger.y, true));
+        break;
+    case SDL_FINGERUP:
+        if (m_touchDown && event.tfinger.fingerId == m_primaryFinger)
+        {
+            m_touchDown = false;
+            FeedRelease(FromWindow(event.tfinger.windowID, event.tfinger.x, event.tfinger.y, true));
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event)
+        {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Quit();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        SetPaused(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(false);
+        break;
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        Quit();
+        break;
+    default:
+        break;
+    }
+}
+
+void InputSystem::SetPaused(bool paused)
+{
+    // Focus and minimise notices come in pairs; the components hear each change once.
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    m_engine.SendAppPause(paused);
+}
+
+void InputSystem::Quit()
+{
+    if (!m_quitSent)
+    {
+        m_quitSent = true;
+        m_engine.SendAppQuit();
+    }
+    m_engine.RequestQuit();
+}
+
+} // namespace platform::input

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/core/EngineSystem.h"
+#include "platform/input/PointerScript.h"
+#include "platform/input/PointerState.h"
+
+#include <SDL2/SDL_events.h>
+#include <optional>
+
+namespace platform
+{
+class Engine;
+}
+
+namespace platform::input
+{
+
+// Owns the program's one event loop: the mouse and the first touch become the primary pointer, window
+// focus and minimising become the app's pause and resume notices, closing becomes the quit notice.
+// A pointer script, when one plays, feeds the pointer through the same path.
+class InputSystem : public EngineSystem
+{
+public:
+    explicit InputSystem(Engine& engine);
+
+    // The input system of the running engine, or nullptr.
+    static InputSystem* Find();
+
+    const PointerState& Pointer() const { return m_pointer; }
+
+    // The screen size in pixels the cameras use too: the window's drawable size when there is a
+    // window, else what was set (portrait 1080 x 1920 until then).
+    glm::vec2 ScreenSize() const;
+    void SetScreenSize(glm::vec2 pixels);
+
+    // Replaces any script playing; its clock starts at 0 in the next input phase.
+    void PlayScript(PointerScript script);
+    void StopScript() { m_script.reset(); }
+    bool IsScriptPlaying() const { return m_script.has_value(); }
+    // True once every step of the script has been played.
+    bool ScriptFinished() const;
+
+    // The device path: events in pixels from the bottom-left, applied to this frame's pointer.
+    void FeedPress(glm::vec2 position);
+    void FeedMove(glm::vec2 position);
+    void FeedRelease(glm::vec2 position);
+
+    // One SDL event; the event loop calls this for each event it takes from the queue.
+    void HandleEvent(const SDL_Event& event);
+
+    bool IsPaused() const { return m_paused; }
+    bool QuitSent() const { return m_quitSent; }
+
+    void PollInput() override;
+
+private:
+    void SetPaused(bool paused);
+    void Quit();
+    void RefreshScreenSize();
+    glm::vec2 FromWindow(uint32_t windowId, float x, float y, bool normalized) const;
+
+    Engine& m_engine;
+    PointerState m_pointer;
+    glm::vec2 m_lastPosition{0.0f};
+    std::optional<PointerScript> m_script;
+    double m_scriptStart = 0.0;
+    double m_scriptClock = -1.0; // clock reached in the previous input phase; below 0 before the first
+    bool m_touchDown = false;
+    SDL_FingerID m_primaryFinger = 0;
+    bool m_paused = false;
+    bool m_quitSent = false;
+};
+
+} // namespace platform::input

@@ -1,0 +1,116 @@
+#include "platform/physics/JointConstraint.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+namespace platform
+{
+
+namespace
+{
+// Share of the position error corrected per step; stiffer than the solver's default so held items
+// keep close to the hands that carry them.
+constexpr btScalar JOINT_ERP = 0.5f;
+} // namespace
+
+JointConstraint::JointConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotA,
+                                 const btVector3& pivotB, const btMatrix3x3& axesA,
+                                 const std::array<Motion, 3>& motion, btScalar limit)
+    : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), m_pivotA(pivotA), m_pivotB(pivotB), m_axesA(axesA),
+      m_motion(motion), m_limit(limit < 0 ? 0 : limit)
+{
+}
+
+JointConstraint::Frame JointConstraint::Current() const
+{
+    const btTransform& ta = m_rbA.getCenterOfMassTransform();
+    const btTransform& tb = m_rbB.getCenterOfMassTransform();
+    Frame f;
+    f.m_armA = ta.getBasis() * m_pivotA;
+    f.m_armB = tb.getBasis() * m_pivotB;
+    f.m_separation = (ta.getOrigin() + f.m_armA) - (tb.getOrigin() + f.m_armB);
+    f.m_axes = ta.getBasis() * m_axesA;
+    return f;
+}
+
+bool JointConstraint::LimitRow(const Frame& frame, btVector3& direction, btScalar& distance) const
+{
+    btVector3 along(0, 0, 0);
+    bool any = false;
+    for (int i = 0; i < 3; ++i)
+        if (m_motion[i] == Motion::LIMITED)
+        {
+            btVector3 axis = frame.m_axes.getColumn(i);
+            along += axis * axis.dot(frame.m_separation);
+            any = true;
+        }
+    distance = along.length();
+    if (!any || distance < SIMD_EPSILON)
+        return false;
+    direction = along / distance;
+    return true;
+}
+
+void JointConstraint::getInfo1(btConstraintInfo1* info)
+{
+    Frame f = Current();
+    int rows = 0;
+    for (Motion m : m_motion)
+        rows += m == Motion::LOCKED ? 1 : 0;
+    btVector3 direction;
+    btScalar distance;
+    if (LimitRow(f, direction, distance))
+        ++rows;
+    info->m_numConstraintRows = rows;
+    info->nub = 0;
+}
+
+// One row holding the velocity of pivot A minus that of pivot B along axis; its error term is left to
+// the caller.
+void JointConstraint::Row(btConstraintInfo2* info, int row, const Frame& f, const btVector3& axis) const
+{
+    const int s = row * info->rowskip;
+    btVector3 angularA = f.m_armA.cross(axis);
+    btVector3 angularB = f.m_armB.cross(axis);
+    for (int k = 0; k < 3; ++k)
+    {
+        info->m_J1linearAxis[s + k] = axis[k];
+        info->m_J1angularAxis[s + k] = angularA[k];
+        if (info->m_J2linearAxis)
+            info->m_J2linearAxis[s + k] = -axis[k];
+        info->m_J2angularAxis[s + k] = -angularB[k];
+    }
+}
+
+void JointConstraint::getInfo2(btConstraintInfo2* info)
+{
+    Frame f = Current();
+    const btScalar k = info->fps * JOINT_ERP;
+    int row = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (m_motion[i] != Motion::LOCKED)
+            continue;
+        btVector3 axis = f.m_axes.getColumn(i);
+        Row(info, row, f, axis);
+        const int s = row * info->rowskip;
+        info->m_constraintError[s] = -k * axis.dot(f.m_separation);
+        info->m_lowerLimit[s] = -SIMD_INFINITY;
+        info->m_upperLimit[s] = SIMD_INFINITY;
+        ++row;
+    }
+    btVector3 direction;
+    btScalar distance;
+    if (LimitRow(f, direction, distance))
+    {
+        Row(info, row, f, direction);
+        const int s = row * info->rowskip;
+        // Inside the limit the row lets the anchors close the remaining gap within this step, no more,
+        // so a body falling into its limit stops at it instead of a step beyond.
+        info->m_constraintError[s] = info->fps * (m_limit - distance);
+        // Only pulls the anchors together.
+        info->m_lowerLimit[s] = -SIMD_INFINITY;
+        info->m_upperLimit[s] = 0;
+    }
+}
+
+} // namespace platform

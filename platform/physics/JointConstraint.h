@@ -1,0 +1,50 @@
+#pragma once
+
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+#include <array>
+
+namespace platform
+{
+
+// The solver side of a ConfigurableJoint: one velocity row per locked axis and, along the separation
+// on the limited axes, one row that only pulls the anchors together and only as far as the limit. Rotation is
+// left free. A per-axis box limit would let three limited axes reach 1.7 times the limit in a corner,
+// hence this small constraint rather than a six-axis one.
+class JointConstraint : public btTypedConstraint
+{
+public:
+    enum class Motion
+    {
+        LOCKED,
+        LIMITED,
+        FREE
+    };
+
+    // Pivots are in each body's own frame; the axes (columns) in the first body's frame.
+    JointConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotA, const btVector3& pivotB,
+                    const btMatrix3x3& axesA, const std::array<Motion, 3>& motion, btScalar limit);
+
+    void getInfo1(btConstraintInfo1* info) override;
+    void getInfo2(btConstraintInfo2* info) override;
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+
+private:
+    struct Frame
+    {
+        btVector3 m_armA, m_armB; // from each centre of mass to its pivot, world axes
+        btVector3 m_separation;   // pivot A minus pivot B
+        btMatrix3x3 m_axes;       // joint axes in world space (columns)
+    };
+    Frame Current() const;
+    // The direction and length of the separation along the limited axes; false without any.
+    bool LimitRow(const Frame& frame, btVector3& direction, btScalar& distance) const;
+    void Row(btConstraintInfo2* info, int row, const Frame& frame, const btVector3& axis) const;
+
+    btVector3 m_pivotA, m_pivotB;
+    btMatrix3x3 m_axesA;
+    std::array<Motion, 3> m_motion;
+    btScalar m_limit;
+};
+
+} // namespace platform

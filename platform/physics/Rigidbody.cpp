@@ -1,0 +1,234 @@
+#include "platform/physics/Rigidbody.h"
+
+#include "platform/core/Engine.h"
+#include "platform/data/Registration.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+namespace platform
+{
+
+namespace
+{
+glm::vec3 ToGlm(const btVector3& v)
+{
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+btVector3 ToBt(const glm::vec3& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+btQuaternion ToBt(const glm::quat& q)
+{
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+} // namespace
+
+// Out of line: the members hold types only this file sees whole.
+Rigidbody::Rigidbody() = default;
+
+Rigidbody::~Rigidbody()
+{
+    if (m_registered)
+        m_world->Remove(*this, false);
+}
+
+void Rigidbody::OnEnable()
+{
+    if (auto* world = GetObject().GetEngine().FindSystem<PhysicsWorld>())
+        world->Add(*this);
+}
+
+void Rigidbody::OnDisable()
+{
+    if (m_registered)
+        m_world->Remove(*this, true);
+}
+
+void Rigidbody::Changed()
+{
+    if (m_registered)
+        m_world->MarkDirty(*this);
+}
+
+void Rigidbody::SetMass(float mass)
+{
+    m_mass = mass;
+    Changed();
+}
+
+void Rigidbody::SetUseGravity(bool useGravity)
+{
+    m_useGravity = useGravity;
+    Changed();
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic)
+{
+    m_isKinematic = kinematic;
+    Changed();
+}
+
+void Rigidbody::SetDrag(float drag)
+{
+    m_drag = drag;
+    Changed();
+}
+
+void Rigidbody::SetAngularDrag(float drag)
+{
+    m_angularDrag = drag;
+    Changed();
+}
+
+void Rigidbody::SetFreezeRotation(glm::bvec3 freeze)
+{
+    m_freezeRotationX = freeze.x;
+    m_freezeRotationY = freeze.y;
+    m_freezeRotationZ = freeze.z;
+    Changed();
+}
+
+glm::vec3 Rigidbody::Velocity() const
+{
+    return m_body ? ToGlm(m_body->getLinearVelocity()) : m_velocity;
+}
+
+void Rigidbody::SetVelocity(const glm::vec3& velocity)
+{
+    m_velocity = velocity;
+    if (m_body && !m_isKinematic)
+    {
+        m_body->setLinearVelocity(ToBt(velocity));
+        m_body->activate(true);
+    }
+}
+
+glm::vec3 Rigidbody::AngularVelocity() const
+{
+    return m_body ? ToGlm(m_body->getAngularVelocity()) : m_angularVelocity;
+}
+
+void Rigidbody::SetAngularVelocity(const glm::vec3& velocity)
+{
+    m_angularVelocity = velocity;
+    if (m_body && !m_isKinematic)
+    {
+        m_body->setAngularVelocity(ToBt(velocity));
+        m_body->activate(true);
+    }
+}
+
+void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode)
+{
+    m_queuedForce[static_cast<int>(mode)] += force;
+    m_hasQueued = true;
+}
+
+void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode)
+{
+    m_queuedTorque[static_cast<int>(mode)] += torque;
+    m_hasQueued = true;
+}
+
+void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode)
+{
+    AddForce(force, mode);
+    AddTorque(glm::cross(position - WorldCenterOfMass(), force), mode);
+}
+
+glm::vec3 Rigidbody::Position() const
+{
+    if (!m_body)
+        return GetTransform().Position();
+    return ToGlm((m_body->getWorldTransform() * m_centerOfMass.inverse()).getOrigin());
+}
+
+glm::quat Rigidbody::Rotation() const
+{
+    if (!m_body)
+        return GetTransform().Rotation();
+    btQuaternion q = (m_body->getWorldTransform() * m_centerOfMass.inverse()).getRotation();
+    return glm::normalize(glm::quat(q.w(), q.x(), q.y(), q.z()));
+}
+
+void Rigidbody::SetPosition(const glm::vec3& position)
+{
+    GetTransform().SetPosition(position);
+    if (m_body)
+    {
+        // Teleported now, so reads and ray casts agree before the next step.
+        btTransform objectWorld(ToBt(Rotation()), ToBt(position));
+        btTransform bodyWorld = objectWorld * m_centerOfMass;
+        m_body->setCenterOfMassTransform(bodyWorld);
+        m_body->setInterpolationWorldTransform(bodyWorld);
+        m_kinematicTarget = bodyWorld;
+        m_body->activate(true);
+        m_world->Teleported(*this);
+    }
+}
+
+void Rigidbody::SetRotation(const glm::quat& rotation)
+{
+    GetTransform().SetRotation(rotation);
+    if (m_body)
+    {
+        btTransform objectWorld(ToBt(rotation), ToBt(Position()));
+        btTransform bodyWorld = objectWorld * m_centerOfMass;
+        m_body->setCenterOfMassTransform(bodyWorld);
+        m_body->setInterpolationWorldTransform(bodyWorld);
+        m_kinematicTarget = bodyWorld;
+        m_body->activate(true);
+        m_world->Teleported(*this);
+    }
+}
+
+glm::vec3 Rigidbody::WorldCenterOfMass() const
+{
+    if (!m_body)
+        return GetTransform().Position();
+    return ToGlm(m_body->getCenterOfMassPosition());
+}
+
+glm::vec3 Rigidbody::InertiaTensor() const
+{
+    return ToGlm(m_inertia);
+}
+
+glm::quat Rigidbody::InertiaTensorRotation() const
+{
+    btQuaternion q = m_centerOfMass.getRotation();
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+bool Rigidbody::IsSleeping() const
+{
+    return m_body && !m_isKinematic && !m_body->isActive();
+}
+
+void Rigidbody::WakeUp()
+{
+    if (m_body)
+        m_body->activate(true);
+}
+
+void Rigidbody::Register(TypeRegistry& registry)
+{
+    registry.Enum<ForceMode>({{"FORCE", 0}, {"ACCELERATION", 1}, {"IMPULSE", 2}, {"VELOCITY_CHANGE", 3}});
+    registry.Component<Rigidbody>("Rigidbody")
+        .Field("m_mass", &Rigidbody::m_mass)
+        .Field("m_drag", &Rigidbody::m_drag)
+        .Field("m_angularDrag", &Rigidbody::m_angularDrag)
+        .Field("m_useGravity", &Rigidbody::m_useGravity)
+        .Field("m_isKinematic", &Rigidbody::m_isKinematic)
+        .Field("m_freezeRotationX", &Rigidbody::m_freezeRotationX)
+        .Field("m_freezeRotationY", &Rigidbody::m_freezeRotationY)
+        .Field("m_freezeRotationZ", &Rigidbody::m_freezeRotationZ)
+        .Field("m_velocity", &Rigidbody::m_velocity)
+        .Field("m_angularVelocity", &Rigidbody::m_angularVelocity);
+}
+
+} // namespace platform

@@ -1,0 +1,462 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/render/DirectionalLight.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/Window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+
+namespace platform::render
+{
+
+namespace
+{
+constexpr int SHADOW_MAP_SIZE = 2048;
+constexpr glm::vec4 MISSING_MATERIAL{0.8f, 0.8f, 0.8f, 1.0f};
+constexpr glm::vec3 LETTERBOX{0.0f};
+
+// Above this size on screen (radius in pixels) curved shapes are drawn finely tessellated.
+constexpr float FINE_RADIUS_PIXELS = 36.0f;
+
+// The order of a mesh's instances in the instance buffer.
+enum Group
+{
+    FINE,
+    FINE_CASTER,
+    HIDDEN_CASTER,
+    COARSE_CASTER,
+    COARSE,
+    GROUP_COUNT,
+};
+
+glm::vec3 Linear(const glm::vec4& srgb)
+{
+    return glm::pow(glm::vec3(srgb), glm::vec3(2.2f));
+}
+
+// Planes of the view frustum (inside: dot(plane.xyz, p) + plane.w >= 0).
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m)
+{
+    glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                       t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : planes)
+        p /= glm::length(glm::vec3(p));
+    return planes;
+}
+
+bool SphereInside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius)
+{
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+            return false;
+    return true;
+}
+} // namespace
+
+Renderer::Renderer(Window* window) : m_window(window)
+{
+    static_assert(sizeof(Instance) == 29 * sizeof(float));
+    if (m_window)
+    {
+        m_context = m_window->KeepContext();
+        CreateResources();
+    }
+}
+
+Renderer::~Renderer()
+{
+    if (!m_window)
+        return;
+    for (auto& details : m_meshes)
+        for (GpuMesh& m : details)
+        {
+            glDeleteVertexArrays(1, &m.m_vao);
+            glDeleteBuffers(1, &m.m_vertices);
+            glDeleteBuffers(1, &m.m_indices);
+        }
+    glDeleteBuffers(1, &m_instanceBuffer);
+    glDeleteFramebuffers(1, &m_shadowFramebuffer);
+    glDeleteTextures(1, &m_shadowMap);
+}
+
+void Renderer::CreateResources()
+{
+    m_litProgram = std::make_unique<ShaderProgram>(
+        (std::string(shaders::INSTANCE_INPUTS) + shaders::LIT_VERTEX).c_str(), shaders::LIT_FRAGMENT);
+    m_shadowProgram = std::make_unique<ShaderProgram>(
+        (std::string(shaders::INSTANCE_INPUTS) + shaders::SHADOW_VERTEX).c_str(), shaders::SHADOW_FRAGMENT);
+    glGenBuffers(1, &m_instanceBuffer);
+    for (int i = 0; i < Mesh::SHAPE_COUNT * 2; ++i)
+    {
+        const Mesh& mesh = Mesh::BuiltIn(static_cast<Mesh::Shape>(i / 2), static_cast<Mesh::Detail>(i % 2));
+        GpuMesh& gpu = m_meshes[i / 2][i % 2];
+        glGenVertexArrays(1, &gpu.m_vao);
+        glBindVertexArray(gpu.m_vao);
+        glGenBuffers(1, &gpu.m_vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.m_vertices);
+        glBufferData(GL_ARRAY_BUFFER, mesh.Vertices().size() * sizeof(Mesh::Vertex), mesh.Vertices().data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                              reinterpret_cast<void*>(offsetof(Mesh::Vertex, m_position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                              reinterpret_cast<void*>(offsetof(Mesh::Vertex, m_normal)));
+        glGenBuffers(1, &gpu.m_indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.m_indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.Indices().size() * sizeof(uint32_t), mesh.Indices().data(),
+                     GL_STATIC_DRAW);
+        gpu.m_indexCount = static_cast<int>(mesh.Indices().size());
+        for (unsigned a = 2; a < 10; ++a)
+        {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+
+    glGenTextures(1, &m_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &m_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_window->FrameTarget());
+}
+
+Renderer::Light Renderer::FindLight() const
+{
+    DirectionalLight defaults;
+    const DirectionalLight* source = Engine::Current().FindFirstComponent<DirectionalLight>();
+    glm::vec3 direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
+    if (source && source->IsEnabled())
+        direction = glm::normalize(source->GetTransform().Forward());
+    else
+        source = &defaults;
+    Light light;
+    light.m_direction = direction;
+    light.m_colour = Linear(source->m_colour) * source->m_intensity;
+    light.m_sky = Linear(source->m_skyColour) * source->m_ambientIntensity;
+    light.m_ground = Linear(source->m_groundColour) * source->m_ambientIntensity;
+    light.m_shadows = source->m_shadows && source->m_shadowStrength > 0.0f;
+    light.m_shadowStrength = std::clamp(source->m_shadowStrength, 0.0f, 1.0f);
+    light.m_shadowDistance = std::max(1.0f, source->m_shadowDistance);
+    return light;
+}
+
+glm::mat4 Renderer::FitShadow(const View& view, const Light& light) const
+{
+    // A sphere around the visible part of the view up to the shadow distance; its size does not change
+    // as the camera turns, and its centre moves in whole shadow-map texels, so shadows do not shimmer.
+    const glm::mat4 toWorld = glm::inverse(view.m_projection * view.m_view);
+    const float reach = std::min(view.m_far, light.m_shadowDistance);
+    glm::vec3 corners[8];
+    int n = 0;
+    for (float z : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f})
+            for (float x : {-1.0f, 1.0f})
+            {
+                glm::vec4 p = toWorld * glm::vec4(x, y, z, 1.0f);
+                glm::vec3 world = glm::vec3(p) / p.w;
+                if (z > 0.0f)
+                    world = view.m_position + (world - view.m_position) * (reach / view.m_far);
+                corners[n++] = world;
+            }
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& c : corners)
+        centre += c / 8.0f;
+    float radius = 0.0f;
+    for (const glm::vec3& c : corners)
+        radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+    const float behind = 60.0f; // room for casters between the sun and the area
+    glm::vec3 up = std::abs(light.m_direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAt(centre - light.m_direction * (radius + behind), centre, up);
+    glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + behind);
+    glm::mat4 matrix = projection * lightView;
+    glm::vec4 origin = matrix * glm::vec4(0, 0, 0, 1) * (SHADOW_MAP_SIZE * 0.5f);
+    glm::vec2 snap = (glm::round(glm::vec2(origin)) - glm::vec2(origin)) * (2.0f / SHADOW_MAP_SIZE);
+    projection[3][0] += snap.x;
+    projection[3][1] += snap.y;
+    return projection * lightView;
+}
+
+void Renderer::Gather(const View& view, const Light& light, const glm::mat4& lightMatrix)
+{
+    for (auto& mesh : m_sorting)
+        for (auto& group : mesh)
+            group.clear();
+    m_blended.clear();
+    const auto viewPlanes = FrustumPlanes(view.m_projection * view.m_view);
+    const auto lightPlanes = FrustumPlanes(lightMatrix);
+
+    auto add = [&](Mesh::Shape shape, const glm::mat4& model, const glm::vec4& colour, bool castShadows)
+    {
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        const glm::vec3 centre(model[3]);
+        const float radius = Mesh::BuiltIn(shape).BoundingRadius() * scale;
+        const bool visible = SphereInside(viewPlanes, centre, radius);
+        const bool opaque = colour.a >= 0.999f;
+        const bool caster =
+            opaque && castShadows && light.m_shadows && SphereInside(lightPlanes, centre, radius);
+        if (!visible && !caster)
+            return;
+        const float depth = glm::dot(centre - view.m_position, view.m_forward);
+        const bool fine = depth <= view.m_near || radius * view.m_pixelsPerUnit / depth > FINE_RADIUS_PIXELS;
+        const Mesh::Detail detail = fine ? Mesh::Detail::FINE : Mesh::Detail::COARSE;
+        Instance instance{model, glm::inverseTranspose(glm::mat3(model)), colour};
+        if (!opaque)
+        {
+            m_blended.push_back({depth, shape, detail, instance});
+            return;
+        }
+        Group group = !visible ? HIDDEN_CASTER
+                      : fine   ? (caster ? FINE_CASTER : FINE)
+                               : (caster ? COARSE_CASTER : COARSE);
+        m_sorting[static_cast<int>(shape)][group].push_back(instance);
+    };
+
+    Engine& engine = Engine::Current();
+    for (const MeshRenderer* r : engine.FindAllComponents<MeshRenderer>())
+    {
+        if (!r->IsEnabled())
+            continue;
+        glm::vec4 colour = r->GetMaterial() ? r->GetMaterial()->Colour() : MISSING_MATERIAL;
+        if (colour.a <= 0.0f)
+            continue;
+        add(r->GetMesh(), r->GetTransform().WorldMatrix(), colour, r->CastsShadows());
+    }
+    for (const ParticleBurst* burst : engine.FindAllComponents<ParticleBurst>())
+    {
+        if (!burst->IsEnabled() || burst->m_colour.a <= 0.0f)
+            continue;
+        for (const ParticleBurst::Particle& p : burst->Particles())
+        {
+            glm::mat4 model = glm::translate(glm::mat4(1.0f), p.m_position) * glm::mat4_cast(p.m_rotation);
+            add(burst->m_mesh, glm::scale(model, glm::vec3(burst->SizeOf(p))), burst->m_colour, false);
+        }
+    }
+
+    m_instances.clear();
+    m_shadowBatches.clear();
+    m_opaqueBatches.clear();
+    m_blendedBatches.clear();
+    for (int i = 0; i < Mesh::SHAPE_COUNT; ++i)
+    {
+        const auto shape = static_cast<Mesh::Shape>(i);
+        auto& groups = m_sorting[i];
+        std::array<int, GROUP_COUNT + 1> start{};
+        start[0] = static_cast<int>(m_instances.size());
+        for (int g = 0; g < GROUP_COUNT; ++g)
+        {
+            m_instances.insert(m_instances.end(), groups[g].begin(), groups[g].end());
+            start[g + 1] = static_cast<int>(m_instances.size());
+        }
+        auto batch = [&](std::vector<Batch>& list, Mesh::Detail detail, int from, int to)
+        {
+            if (start[to] > start[from])
+                list.push_back({shape, detail, start[from], start[to] - start[from]});
+        };
+        // Shadows are soft and small: the coarse mesh does for every caster.
+        batch(m_shadowBatches, Mesh::Detail::COARSE, FINE_CASTER, COARSE);
+        batch(m_opaqueBatches, Mesh::Detail::FINE, FINE, HIDDEN_CASTER);
+        batch(m_opaqueBatches, Mesh::Detail::COARSE, COARSE_CASTER, GROUP_COUNT);
+    }
+    std::stable_sort(m_blended.begin(), m_blended.end(),
+                     [](const Blended& a, const Blended& b) { return a.m_depth > b.m_depth; });
+    for (const Blended& b : m_blended)
+    {
+        // Consecutive blended instances of one mesh share a draw; the far-to-near order holds.
+        if (m_blendedBatches.empty() || m_blendedBatches.back().m_mesh != b.m_mesh ||
+            m_blendedBatches.back().m_detail != b.m_detail)
+            m_blendedBatches.push_back({b.m_mesh, b.m_detail, static_cast<int>(m_instances.size()), 0});
+        m_instances.push_back(b.m_instance);
+        ++m_blendedBatches.back().m_count;
+    }
+}
+
+void Renderer::Draw(const Batch& batch)
+{
+    const GpuMesh& gpu = m_meshes[static_cast<int>(batch.m_mesh)][static_cast<int>(batch.m_detail)];
+    glBindVertexArray(gpu.m_vao);
+    // No base instance in GL 3.3: the instance attributes are pointed at the batch's first instance.
+    const size_t base = static_cast<size_t>(batch.m_first) * sizeof(Instance);
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(
+            2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+            reinterpret_cast<void*>(base + offsetof(Instance, m_model) + c * sizeof(glm::vec4)));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(
+            6 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+            reinterpret_cast<void*>(base + offsetof(Instance, m_normal) + c * sizeof(glm::vec3)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, m_colour)));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.m_indexCount, GL_UNSIGNED_INT, nullptr, batch.m_count);
+    ++m_stats.m_drawCalls;
+}
+
+void Renderer::Render()
+{
+    if (!m_window)
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    m_stats = Stats{};
+    const glm::ivec2 frame = m_window->FrameSize();
+    const unsigned target = m_window->FrameTarget();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, frame.x, frame.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(LETTERBOX.r, LETTERBOX.g, LETTERBOX.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    View view;
+    if (FindView(view))
+    {
+        const Light light = FindLight();
+        const glm::mat4 lightMatrix = light.m_shadows ? FitShadow(view, light) : glm::mat4(1.0f);
+        Gather(view, light, lightMatrix);
+
+        glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+        const size_t bytes = m_instances.size() * sizeof(Instance);
+        m_instanceCapacity = std::max({bytes, m_instanceCapacity, sizeof(Instance) * 256});
+        // Orphaned every frame so the driver need not wait for the previous frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+
+        const bool shadows = light.m_shadows && !m_shadowBatches.empty();
+        if (shadows)
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
+            glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            m_shadowProgram->Use();
+            m_shadowProgram->Set("u_lightViewProjection", lightMatrix);
+            for (const Batch& b : m_shadowBatches)
+            {
+                Draw(b);
+                m_stats.m_shadowCasters += b.m_count;
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+        }
+
+        const glm::ivec4& vp = view.m_viewport;
+        glViewport(vp.x, vp.y, vp.z, vp.w);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, vp.y, vp.z, vp.w);
+        glClearColor(view.m_background.r, view.m_background.g, view.m_background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        // The camera's view matrix mirrors z, so outward faces wind clockwise on screen.
+        glFrontFace(GL_CW);
+        m_litProgram->Use();
+        m_litProgram->Set("u_viewProjection", view.m_projection * view.m_view);
+        m_litProgram->Set("u_lightViewProjection", lightMatrix);
+        m_litProgram->Set("u_normalOffset", light.m_shadowDistance / SHADOW_MAP_SIZE * 1.5f);
+        m_litProgram->Set("u_lightDirection", light.m_direction);
+        m_litProgram->Set("u_lightColour", light.m_colour);
+        m_litProgram->Set("u_skyColour", light.m_sky);
+        m_litProgram->Set("u_groundColour", light.m_ground);
+        m_litProgram->Set("u_cameraPosition", view.m_position);
+        m_litProgram->Set("u_shadows", shadows ? 1 : 0);
+        m_litProgram->Set("u_shadowStrength", light.m_shadowStrength);
+        m_litProgram->Set("u_shadowTexel", glm::vec2(1.0f / SHADOW_MAP_SIZE));
+        m_litProgram->Set("u_shadowMap", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+        for (const Batch& b : m_opaqueBatches)
+        {
+            Draw(b);
+            m_stats.m_instances += b.m_count;
+        }
+        if (!m_blendedBatches.empty())
+        {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (const Batch& b : m_blendedBatches)
+            {
+                Draw(b);
+                m_stats.m_instances += b.m_count;
+            }
+            glDepthMask(GL_TRUE);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFrontFace(GL_CCW);
+    }
+
+    // A plain state for whatever draws next into the frame (the UI).
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, frame.x, frame.y);
+    m_stats.m_cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool Renderer::FindView(View& view) const
+{
+    const camera::Camera* camera = camera::Camera::Main();
+    if (!camera)
+        return false;
+    const glm::vec2 frame(m_window->FrameSize());
+    const glm::vec4 rect = camera->Viewport();
+    const glm::ivec2 low = glm::clamp(glm::ivec2(glm::round(glm::vec2(rect.x, rect.y) * frame)),
+                                      glm::ivec2(0), glm::ivec2(frame));
+    const glm::ivec2 high = glm::clamp(
+        glm::ivec2(glm::round(glm::vec2(rect.x + rect.z, rect.y + rect.w) * frame)), low, glm::ivec2(frame));
+    if (high.x <= low.x || high.y <= low.y)
+        return false;
+    view.m_viewport = glm::ivec4(low, high - low);
+    view.m_view = camera->ViewMatrix();
+    view.m_projection =
+        glm::perspective(glm::radians(camera->FieldOfView()),
+                         static_cast<float>(high.x - low.x) / static_cast<float>(high.y - low.y),
+                         camera->NearClipPlane(), camera->FarClipPlane());
+    view.m_position = camera->GetTransform().Position();
+    view.m_near = camera->NearClipPlane();
+    view.m_far = camera->FarClipPlane();
+    view.m_background = glm::vec3(camera->BackgroundColour());
+    view.m_forward = camera->GetTransform().Forward();
+    view.m_pixelsPerUnit =
+        0.5f * static_cast<float>(high.y - low.y) / std::tan(glm::radians(camera->FieldOfView()) * 0.5f);
+    return true;
+}
+
+} // namespace platform::render

@@ -1,0 +1,97 @@
+#pragma once
+
+// GLSL sources of the renderer's programs. Colours arrive in sRGB; lighting is done in linear light
+// and written back as sRGB.
+
+namespace platform::render::shaders
+{
+
+inline constexpr const char* INSTANCE_INPUTS = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in mat4 a_model;
+layout(location = 6) in mat3 a_normalMatrix;
+layout(location = 9) in vec4 a_colour;
+)";
+
+inline constexpr const char* LIT_VERTEX = R"(
+uniform mat4 u_viewProjection;
+uniform mat4 u_lightViewProjection;
+uniform float u_normalOffset;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_colour;
+out vec3 v_light;
+void main()
+{
+    vec4 world = a_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = normalize(a_normalMatrix * a_normal);
+    v_colour = a_colour;
+    // Pushed along the normal so that lit faces do not shadow themselves.
+    vec4 light = u_lightViewProjection * vec4(world.xyz + v_normal * u_normalOffset, 1.0);
+    v_light = light.xyz / light.w * 0.5 + 0.5;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+inline constexpr const char* LIT_FRAGMENT = R"(#version 330 core
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColour;
+uniform vec3 u_skyColour;
+uniform vec3 u_groundColour;
+uniform vec3 u_cameraPosition;
+uniform int u_shadows;
+uniform float u_shadowStrength;
+uniform vec2 u_shadowTexel;
+uniform sampler2DShadow u_shadowMap;
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_colour;
+in vec3 v_light;
+out vec4 o_colour;
+
+float Lit()
+{
+    if (u_shadows == 0 || any(lessThan(v_light, vec3(0.0))) || any(greaterThan(v_light, vec3(1.0))))
+        return 1.0;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_shadowMap, vec3(v_light.xy + vec2(x, y) * u_shadowTexel, v_light.z - 0.0008));
+    // Fade out towards the edge of the shadowed area instead of cutting off.
+    vec2 edge = min(v_light.xy, 1.0 - v_light.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, sum / 9.0, fade);
+}
+
+void main()
+{
+    vec3 albedo = pow(v_colour.rgb, vec3(2.2));
+    vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
+    vec3 toLight = -u_lightDirection;
+    vec3 toEye = normalize(u_cameraPosition - v_world);
+    // Wrapped diffuse keeps the side away from the sun soft instead of black.
+    float diffuse = clamp((dot(n, toLight) + 0.3) / 1.3, 0.0, 1.0);
+    float lit = 1.0 - u_shadowStrength * (1.0 - Lit());
+    vec3 ambient = mix(u_groundColour, u_skyColour, n.y * 0.5 + 0.5);
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12 * lit;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+    vec3 colour = albedo * (ambient + u_lightColour * diffuse * lit) + (specular + rim * 0.5) * u_lightColour;
+    o_colour = vec4(pow(clamp(colour, 0.0, 1.0), vec3(1.0 / 2.2)), v_colour.a);
+}
+)";
+
+inline constexpr const char* SHADOW_VERTEX = R"(
+uniform mat4 u_lightViewProjection;
+void main()
+{
+    gl_Position = u_lightViewProjection * (a_model * vec4(a_position, 1.0));
+}
+)";
+
+inline constexpr const char* SHADOW_FRAGMENT = R"(#version 330 core
+void main() {}
+)";
+
+} // namespace platform::render::shaders

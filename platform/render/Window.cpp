@@ -1,0 +1,204 @@
+#include "platform/render/Window.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
+
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <cstring>
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+#include <stdexcept>
+
+namespace platform::render
+{
+
+namespace
+{
+bool IsDisplayDriver(const char* driver)
+{
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
+}
+} // namespace
+
+glm::u8vec4 Window::Image::At(int x, int y) const
+{
+    x = std::clamp(x, 0, m_width - 1);
+    y = std::clamp(y, 0, m_height - 1);
+    const uint8_t* p = &m_rgba[(static_cast<size_t>(y) * m_width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool Window::DisplayAvailable()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return IsDisplayDriver(SDL_GetCurrentVideoDriver());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    bool available = IsDisplayDriver(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return available;
+}
+
+Window::Window(Config config) : m_config(std::move(config))
+{
+    if (m_config.m_offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Depth and multisampling live in the frame target, not in the window's own buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    m_window = SDL_CreateWindow(m_config.m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_config.m_width, m_config.m_height, flags);
+    if (!m_window)
+    {
+        std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open the window: " + error);
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(m_window);
+    if (!context)
+    {
+        std::string error = SDL_GetError();
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot create an OpenGL 3.3 core context: " + error);
+    }
+    m_device = std::shared_ptr<void>(nullptr,
+                                     [window = m_window, context](void*)
+                                     {
+                                         SDL_GL_DeleteContext(context);
+                                         SDL_DestroyWindow(window);
+                                         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                                     });
+    SDL_GL_SetSwapInterval(m_config.m_vsync && !m_config.m_offscreen ? 1 : 0);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m_samples = std::clamp(m_config.m_samples, 0, static_cast<int>(maxSamples));
+    Log::Line(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    ResizeTargets({w, h});
+    camera::Camera::SetScreenSize(m_frameSize);
+}
+
+Window::~Window()
+{
+    DeleteTargets();
+}
+
+void Window::DeleteTargets()
+{
+    glDeleteFramebuffers(1, &m_msaaFramebuffer);
+    glDeleteFramebuffers(1, &m_resolveFramebuffer);
+    glDeleteRenderbuffers(1, &m_msaaColour);
+    glDeleteRenderbuffers(1, &m_msaaDepth);
+    glDeleteRenderbuffers(1, &m_resolveColour);
+    m_msaaFramebuffer = m_resolveFramebuffer = m_msaaColour = m_msaaDepth = m_resolveColour = 0;
+}
+
+void Window::ResizeTargets(glm::ivec2 size)
+{
+    DeleteTargets();
+    m_frameSize = glm::max(size, glm::ivec2(1));
+    m_drawn = false;
+    auto makeBuffer = [&](unsigned& buffer, GLenum format, int samples)
+    {
+        glGenRenderbuffers(1, &buffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, m_frameSize.x, m_frameSize.y);
+    };
+    glGenFramebuffers(1, &m_msaaFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
+    makeBuffer(m_msaaColour, GL_RGBA8, m_samples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msaaColour);
+    makeBuffer(m_msaaDepth, GL_DEPTH24_STENCIL8, m_samples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the frame target cannot be created");
+    glGenFramebuffers(1, &m_resolveFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFramebuffer);
+    makeBuffer(m_resolveColour, GL_RGBA8, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveColour);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
+}
+
+void Window::Render()
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    if (w > 0 && h > 0 && glm::ivec2(w, h) != m_frameSize)
+        ResizeTargets({w, h});
+    camera::Camera::SetScreenSize(m_frameSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
+    glViewport(0, 0, m_frameSize.x, m_frameSize.y);
+    m_drawn = true;
+}
+
+void Window::EndOfFrame()
+{
+    if (!m_drawn)
+        return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (glm::ivec2(w, h) == m_frameSize)
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(m_window);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
+}
+
+Window::Image Window::Capture()
+{
+    Image image;
+    if (!m_drawn)
+        return image;
+    image.m_width = m_frameSize.x;
+    image.m_height = m_frameSize.y;
+    image.m_rgba.resize(static_cast<size_t>(image.m_width) * image.m_height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFramebuffer);
+    glBlitFramebuffer(0, 0, image.m_width, image.m_height, 0, 0, image.m_width, image.m_height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.m_width, image.m_height, GL_RGBA, GL_UNSIGNED_BYTE, image.m_rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
+    // The frame is opaque whatever blending left in its alpha.
+    for (size_t i = 3; i < image.m_rgba.size(); i += 4)
+        image.m_rgba[i] = 255;
+    return image;
+}
+
+bool Window::WriteScreenshot(const std::filesystem::path& file)
+{
+    Image image = Capture();
+    if (image.m_rgba.empty())
+    {
+        Log::Line("screenshot: no frame was drawn");
+        return false;
+    }
+    // PNG rows run top to bottom.
+    const size_t stride = static_cast<size_t>(image.m_width) * 4;
+    std::vector<uint8_t> flipped(image.m_rgba.size());
+    for (int y = 0; y < image.m_height; ++y)
+        std::memcpy(&flipped[y * stride], &image.m_rgba[(image.m_height - 1 - y) * stride], stride);
+    if (!stbi_write_png(file.string().c_str(), image.m_width, image.m_height, 4, flipped.data(),
+                        static_cast<int>(stride)))
+    {
+        Log::Line("screenshot: cannot write " + file.string());
+        return false;
+    }
+    Log::Line("screenshot: " + file.string());
+    return true;
+}
+
+} // namespace platform::render

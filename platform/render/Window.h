@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/core/EngineSystem.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace platform::render
+{
+
+// The game window and its OpenGL 3.3 core context. Every frame is drawn into an offscreen frame
+// target the size of the window's drawable area (multisampled), which is presented at the end of
+// the frame; so the last frame can be captured at any time, and screenshots also work through SDL's
+// offscreen video driver without any display.
+//
+// In the frame (register it before every system that draws): Render() sizes the frame target to the
+// drawable and binds it, so systems that render after it (3D, then UI) draw into it; EndOfFrame()
+// presents it. It also tells the camera the screen size. Events are not pumped here; the input
+// system owns the event queue.
+class Window : public EngineSystem
+{
+public:
+    struct Config
+    {
+        int m_width = 540;
+        int m_height = 960;
+        // Through SDL's offscreen driver (Mesa, EGL): no display needed, nothing shown.
+        bool m_offscreen = false;
+        bool m_vsync = true;
+        int m_samples = 4;
+        std::string m_title = "Aisle Mob";
+    };
+
+    // Pixels with the bottom row first (the screen's origin is at the bottom left).
+    struct Image
+    {
+        int m_width = 0;
+        int m_height = 0;
+        std::vector<uint8_t> m_rgba;
+        glm::u8vec4 At(int x, int y) const;
+    };
+
+    // Throws std::runtime_error saying what failed when no window or context can be made.
+    explicit Window(Config config);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Whether a real display can be opened (not only the offscreen or dummy video drivers).
+    static bool DisplayAvailable();
+
+    SDL_Window* Handle() const { return m_window; }
+    // Keeps the GL context (and its window) alive while held. Systems that own GL objects hold one, so
+    // they can delete those objects in their destructors whatever order the systems go in.
+    std::shared_ptr<void> KeepContext() const { return m_device; }
+    bool IsOffscreen() const { return m_config.m_offscreen; }
+    // Size in pixels of the frame being drawn (the window's drawable area).
+    glm::ivec2 FrameSize() const { return m_frameSize; }
+    // The GL framebuffer this frame is drawn into.
+    unsigned FrameTarget() const { return m_msaaFramebuffer; }
+
+    // The last frame drawn (empty before the first).
+    Image Capture();
+    // Writes the last frame as a PNG; false (and a log line) when it cannot.
+    bool WriteScreenshot(const std::filesystem::path& file);
+
+    void Render() override;
+    void EndOfFrame() override;
+
+private:
+    void ResizeTargets(glm::ivec2 size);
+    void DeleteTargets();
+
+    Config m_config;
+    SDL_Window* m_window = nullptr;
+    std::shared_ptr<void> m_device; // the context and the window, released with the last holder
+    glm::ivec2 m_frameSize{0};
+    int m_samples = 0;
+    bool m_drawn = false;
+    unsigned m_msaaFramebuffer = 0;
+    unsigned m_msaaColour = 0;
+    unsigned m_msaaDepth = 0;
+    unsigned m_resolveFramebuffer = 0;
+    unsigned m_resolveColour = 0;
+};
+
+} // namespace platform::render

@@ -1,0 +1,26 @@
+#include "sdk/SdkStartup.h"
+
+#include "platform/core/Engine.h"
+#include "platform/data/Registration.h"
+#include "sdk/Orbalt.h"
+
+namespace ZendriCore
+{
+
+void SdkStartup::OnCreate()
+{
+    std::vector<SaveBucket> buckets;
+    if (auto* saveData = GetObject().GetComponent<SaveDataInterface>())
+        buckets = saveData->m_buckets;
+    auto saveDataManager = std::make_shared<SaveDataManager>(GetObject().GetEngine().Store(), std::move(buckets));
+    auto coreUI = std::make_shared<CoreUI>();
+    coreUI->m_canvas = m_canvas;
+    Orbalt::Instance().InitialiseCoreOrbalt(std::move(saveDataManager), std::move(coreUI));
+}
+
+void SdkStartup::Register(platform::TypeRegistry& registry)
+{
+    registry.Component<SdkStartup>("ZendriCore.SdkStartup").Field("m_canvas", &SdkStartup::m_canvas);
+}
+
+} // namespace ZendriCore

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform
+{
+class Object;
+class TypeRegistry;
+} // namespace platform
+
+namespace ZendriCore
+{
+
+// Starts the SDK's services when the main scene is created: the save buckets (listed by a
+// SaveDataInterface on the same object) on the persistent store, and the root canvas for pop-ups.
+class SdkStartup : public platform::Component
+{
+public:
+    platform::Ref<platform::Object> m_canvas;
+
+    static void Register(platform::TypeRegistry& registry);
+
+protected:
+    void OnCreate() override;
+};
+
+} // namespace ZendriCore

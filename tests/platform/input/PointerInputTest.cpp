@@ -1,0 +1,140 @@
+#include "TestEngine.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/PointerScript.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using platform::input::InputSystem;
+using platform::input::PointerScript;
+using platform::input::PointerState;
+
+namespace
+{
+// Runs the script through the input system and keeps the pointer of every frame.
+std::vector<PointerState> Record(TestEngine& engine, PointerScript script, int frames)
+{
+    auto* input = engine->FindSystem<InputSystem>();
+    input->PlayScript(std::move(script));
+    std::vector<PointerState> states;
+    for (int i = 0; i < frames; ++i)
+    {
+        engine.Frames(1);
+        states.push_back(input->Pointer());
+    }
+    return states;
+}
+
+int CountIf(const std::vector<PointerState>& states, bool PointerState::*flag)
+{
+    int n = 0;
+    for (const auto& s : states)
+        n += s.*flag ? 1 : 0;
+    return n;
+}
+} // namespace
+
+// Frames are 1/60 s; the script's clock is 0 in the first frame after it starts.
+TEST(PointerInput, AScriptedPressIsPressedInOneFrameHeldUntilTheReleaseAndReleasedInOne)
+{
+    TestEngine engine;
+    auto states = Record(engine, PointerScript().Press(0.1, {100, 200}).Release(0.5, {300, 400}), 60);
+    EXPECT_EQ(CountIf(states, &PointerState::m_pressed), 1);
+    EXPECT_EQ(CountIf(states, &PointerState::m_released), 1);
+    // 0.1 s falls in the frame whose clock first reaches it: frame 7 (clock 6/60), same for 0.5 at 30.
+    EXPECT_TRUE(states[6].m_pressed);
+    EXPECT_TRUE(states[6].m_held);
+    EXPECT_EQ(states[6].m_position, glm::vec2(100, 200));
+    EXPECT_TRUE(states[20].m_held);
+    EXPECT_FALSE(states[20].m_pressed);
+    EXPECT_TRUE(states[30].m_released);
+    EXPECT_FALSE(states[30].m_held);
+    EXPECT_EQ(states[30].m_position, glm::vec2(300, 400));
+    EXPECT_EQ(states[30].m_delta, glm::vec2(200, 200));
+
+    // A press and a release inside one frame are both seen, and the pointer ends up not held.
+    auto tap = Record(engine, PointerScript().Tap(0.02, {5, 5}, 0.01), 4);
+    EXPECT_TRUE(tap[2].m_pressed);
+    EXPECT_TRUE(tap[2].m_released);
+    EXPECT_FALSE(tap[2].m_held);
+    EXPECT_EQ(CountIf(tap, &PointerState::m_pressed), 1);
+}
+
+TEST(PointerInput, ADragGlidesAtAnEvenSpeedThroughItsPoints)
+{
+    PointerScript drag;
+    drag.Drag(1.0, {{0, 0}, {300, 0}, {300, 100}}, 2.0);
+    // 400 pixels in 2 s: the corner, 300 pixels along, is reached at 2.5 s.
+    EXPECT_EQ(drag.PositionAt(0.5), glm::vec2(0, 0));
+    EXPECT_NEAR(drag.PositionAt(1.75).x, 150.0f, 1e-3f);
+    EXPECT_NEAR(drag.PositionAt(2.5).x, 300.0f, 1e-3f);
+    EXPECT_NEAR(drag.PositionAt(2.5).y, 0.0f, 1e-3f);
+    EXPECT_NEAR(drag.PositionAt(2.75).y, 50.0f, 1e-3f);
+    EXPECT_EQ(drag.PositionAt(9.0), glm::vec2(300, 100));
+    PointerScript::Frame f = drag.Play(2.9, 3.0);
+    EXPECT_TRUE(f.m_released);
+    EXPECT_FALSE(f.m_held);
+
+    // Through the input system the pointer moves every frame of the drag.
+    TestEngine engine;
+    auto states = Record(engine, PointerScript().Drag(0.0, {{0, 0}, {600, 0}}, 1.0), 70);
+    EXPECT_TRUE(states[0].m_pressed);
+    EXPECT_NEAR(states[30].m_position.x, 300.0f, 1e-2f);
+    EXPECT_NEAR(states[30].m_delta.x, 10.0f, 1e-2f);
+    EXPECT_TRUE(states[60].m_released);
+}
+
+TEST(PointerInput, ScriptFilesReadPixelsOrViewportUnitsAndFaultsNameTheStep)
+{
+    TestEngine engine;
+    const glm::ivec2 before = platform::camera::Camera::ScreenSize();
+    engine->FindSystem<InputSystem>()->SetScreenSize({1000, 2000});
+    TempDir dir;
+    const auto file = dir.m_path / "taps.json";
+    std::ofstream(file) << R"({"units": "viewport", "steps": [
+        {"at": 0, "tap": [0.5, 0.25], "hold": 0.1},
+        {"at": 0.5, "drag": [[0.1, 0.1], [0.9, 0.1]], "duration": 0.5, "keepDown": true},
+        {"at": 1.5, "release": null}
+    ]})";
+    PointerScript script = PointerScript::Load(file);
+    EXPECT_TRUE(script.ViewportUnits());
+    auto states = Record(engine, script, 100);
+    EXPECT_EQ(states[0].m_position, glm::vec2(500, 500));
+    EXPECT_EQ(CountIf(states, &PointerState::m_pressed), 2);
+    EXPECT_EQ(CountIf(states, &PointerState::m_released), 2);
+    EXPECT_TRUE(states[80].m_held) << "kept down after the drag";
+    EXPECT_EQ(states[95].m_position, glm::vec2(900, 200)) << "released where the drag ended";
+    platform::camera::Camera::SetScreenSize(before);
+
+    struct Case
+    {
+        const char* m_json;
+        const char* m_message;
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "expected an object with a \"steps\" array"},
+        {R"({"steps": [{"tap": [1, 2]}]})", "step 1: needs \"at\""},
+        {R"({"steps": [{"at": 0, "tap": [1, 2]}, {"at": -1, "tap": [1, 2]}]})",
+         "step 2: \"at\" wants a number"},
+        {R"({"steps": [{"at": 0, "poke": [1, 2]}]})", "step 1: unknown key \"poke\""},
+        {R"({"steps": [{"at": 0, "press": [1, 2], "release": [1, 2]}]})", "one action per step"},
+        {R"({"steps": [{"at": 0, "press": [1]}]})", "expected a point [x, y]"},
+        {R"({"steps": [{"at": 0, "drag": [[1, 2]]}]})", "at least two points"},
+        {R"({"units": "inches", "steps": []})", "\"units\" is"},
+    };
+    for (const Case& c : cases)
+    {
+        try
+        {
+            PointerScript::FromJson(nlohmann::json::parse(c.m_json), "bad.json");
+            ADD_FAILURE() << c.m_json << " was accepted";
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(c.m_message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(PointerScript::Load(dir.m_path / "missing.json"), std::runtime_error);
+}

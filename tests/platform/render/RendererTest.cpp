@@ -1,0 +1,172 @@
+#include "platform/render/Renderer.h"
+#include "TestEngine.h"
+#include "platform/camera/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/Window.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+using platform::Object;
+using platform::camera::Camera;
+using platform::render::Material;
+using platform::render::Mesh;
+using platform::render::MeshRenderer;
+using platform::render::Renderer;
+using platform::render::Window;
+
+namespace
+{
+// An engine that draws, through the offscreen driver, into a small window.
+struct Drawing : ::testing::Test
+{
+    platform::Engine m_engine{platform::Engine::Config{AISLEMOB_DATA_DIR, true, 1.0 / 60.0, 1}};
+    Window* m_window = nullptr;
+    Renderer* m_renderer = nullptr;
+    Camera* m_camera = nullptr;
+
+    void SetUp() override
+    {
+        app::RegisterAllTypes(m_engine.Types());
+        m_window = m_engine.AddSystem(
+            std::make_unique<Window>(Window::Config{.m_width = 180, .m_height = 320, .m_offscreen = true}));
+        m_renderer = m_engine.AddSystem(std::make_unique<Renderer>(m_window));
+        Object* eye = m_engine.CreateObject("Camera");
+        eye->GetTransform().SetPosition({0.0f, 8.0f, -8.0f});
+        eye->GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
+        m_camera = eye->AddComponent<Camera>();
+        m_camera->SetBackgroundColour({0.0f, 0.0f, 1.0f, 1.0f});
+    }
+
+    MeshRenderer* Add(Mesh::Shape shape, std::shared_ptr<const Material> material, const glm::vec3& at,
+                      float size = 1.0f)
+    {
+        Object* o = m_engine.CreateObject("Thing");
+        o->GetTransform().SetPosition(at);
+        o->GetTransform().SetLocalScale(glm::vec3(size));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(shape);
+        r->SetMaterial(std::move(material));
+        return r;
+    }
+
+    glm::vec3 PixelAt(const Window::Image& image, const glm::vec3& world) const
+    {
+        const glm::vec3 s = m_camera->WorldToScreenPoint(world);
+        return glm::vec3(image.At(static_cast<int>(s.x), static_cast<int>(s.y))) / 255.0f;
+    }
+};
+
+// The channel that stands out: 0 red, 1 green, 2 blue.
+int Dominant(const glm::vec3& c)
+{
+    return c.r > c.g && c.r > c.b ? 0 : (c.g > c.b ? 1 : 2);
+}
+} // namespace
+
+TEST_F(Drawing, DrawCallsDependOnTheMeshesNotOnHowManyThingsAreDrawn)
+{
+    const Mesh::Shape shapes[] = {Mesh::Shape::BOX, Mesh::Shape::SPHERE, Mesh::Shape::CAPSULE};
+    std::vector<std::shared_ptr<const Material>> materials;
+    for (int i = 0; i < 5; ++i)
+        materials.push_back(std::make_shared<Material>(glm::vec4(0.2f * i, 0.5f, 0.3f, 1.0f)));
+    auto* burst = m_engine.CreateObject("Burst")->AddComponent<platform::render::ParticleBurst>();
+    burst->m_count = 30;
+    burst->m_speed = 0.5f;
+    burst->m_gravity = 0.0f;
+
+    std::vector<int> drawCalls;
+    int placed = 0;
+    for (int count : {9, 300})
+    {
+        for (; placed < count; ++placed)
+        {
+            const glm::vec3 at(-3.0f + 6.0f * (placed % 17) / 16.0f, 0.2f,
+                               -3.0f + 6.0f * (placed / 17) / 17.0f);
+            Add(shapes[placed % 3], materials[placed % 5], at, 0.2f);
+        }
+        burst->Play();
+        m_engine.RunFrame();
+        const Renderer::Stats& stats = m_renderer->LastFrame();
+        EXPECT_EQ(stats.m_instances, count + static_cast<int>(burst->Particles().size())) << count;
+        EXPECT_GT(stats.m_shadowCasters, 0);
+        drawCalls.push_back(stats.m_drawCalls);
+    }
+    EXPECT_EQ(drawCalls[0], drawCalls[1]);
+    // A shadow and a main draw per mesh in use, at most.
+    EXPECT_LE(drawCalls[1], 2 * 3);
+}
+
+TEST_F(Drawing, AChangeToASharedMaterialShowsOnEveryRendererThatUsesIt)
+{
+    auto shared = std::make_shared<const Material>(glm::vec4(1.0f, 0.1f, 0.1f, 1.0f));
+    auto other = std::make_shared<const Material>(glm::vec4(0.1f, 1.0f, 0.1f, 1.0f));
+    const glm::vec3 left(-1.5f, 0.5f, 0.0f), right(1.5f, 0.5f, 0.0f), middle(0.0f, 0.5f, 2.0f);
+    Add(Mesh::Shape::BOX, shared, left);
+    Add(Mesh::Shape::ROUNDED_BOX, shared, right);
+    Add(Mesh::Shape::SPHERE, other, middle);
+
+    struct Step
+    {
+        std::function<void()> m_change;
+        int m_sharedLooks; // dominant channel where the shared material's users stand
+    };
+    const Step steps[] = {
+        {[] {}, 0},
+        {[&] {
+             shared->SetColour({0.1f, 0.1f, 1.0f, 1.0f});
+         },
+         2},
+        // Transparent: the background (blue) shows through where they stood.
+        {[&] {
+             shared->SetColour({1.0f, 0.1f, 0.1f, 0.0f});
+         },
+         2},
+        {[&] { shared->SetAlpha(1.0f); }, 0},
+    };
+    for (const Step& step : steps)
+    {
+        step.m_change();
+        m_engine.RunFrame();
+        const Window::Image image = m_window->Capture();
+        EXPECT_EQ(Dominant(PixelAt(image, left)), step.m_sharedLooks);
+        EXPECT_EQ(Dominant(PixelAt(image, right)), step.m_sharedLooks);
+        EXPECT_EQ(Dominant(PixelAt(image, middle)), 1) << "the other material is untouched";
+    }
+}
+
+TEST_F(Drawing, HalfTransparentThingsBlendWithWhatIsBehindThem)
+{
+    const glm::vec3 behind(0.0f, 0.5f, 2.0f);
+    Add(Mesh::Shape::BOX, std::make_shared<const Material>(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)), behind);
+    // Halfway between the camera and the box.
+    const glm::vec3 between = glm::mix(m_camera->GetTransform().Position(), behind, 0.5f);
+    Add(Mesh::Shape::SPHERE, std::make_shared<const Material>(glm::vec4(0.0f, 1.0f, 0.0f, 0.5f)), between);
+    m_engine.RunFrame();
+    const glm::vec3 c = PixelAt(m_window->Capture(), behind);
+    // Red from the box behind, green from the glass in front, both clearly there.
+    EXPECT_GT(c.r, 0.3f);
+    EXPECT_GT(c.g, 0.3f);
+}
+
+TEST_F(Drawing, TheCameraViewportLetterboxesAndTheFrameFollowsTheWindowSize)
+{
+    m_camera->SetViewport({0.25f, 0.0f, 0.5f, 1.0f});
+    m_engine.RunFrame();
+    Window::Image image = m_window->Capture();
+    ASSERT_EQ(image.m_width, 180);
+    ASSERT_EQ(image.m_height, 320);
+    EXPECT_EQ(glm::ivec3(image.At(10, 160)), glm::ivec3(0)) << "left bar";
+    EXPECT_EQ(glm::ivec3(image.At(170, 160)), glm::ivec3(0)) << "right bar";
+    EXPECT_EQ(glm::ivec3(image.At(90, 310)), glm::ivec3(0, 0, 255)) << "the camera's background";
+
+    SDL_SetWindowSize(m_window->Handle(), 240, 200);
+    m_engine.RunFrame();
+    image = m_window->Capture();
+    EXPECT_EQ(image.m_width, 240);
+    EXPECT_EQ(image.m_height, 200);
+    EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(240, 200));
+    EXPECT_EQ(glm::ivec3(image.At(30, 100)), glm::ivec3(0));
+    EXPECT_EQ(glm::ivec3(image.At(120, 195)), glm::ivec3(0, 0, 255));
+}
