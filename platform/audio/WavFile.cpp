@@ -16,14 +16,14 @@ AudioClip::Samples ReadWav(const std::filesystem::path& file)
     SDL_RWops* in = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!in)
         throw std::runtime_error("cannot open " + file.string());
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(in, 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(in, 1, &wavFormat, &buffer, &length))
         throw std::runtime_error("not a readable WAV file: " + file.string() + " (" + SDL_GetError() + ")");
-    const int channels = std::min<int>(spec.channels, 2);
+    const int channels = std::min<int>(wavFormat.channels, 2);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, channels, spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, channels, wavFormat.freq) < 0)
     {
         SDL_FreeWAV(buffer);
         throw std::runtime_error("unsupported WAV format: " + file.string() + " (" + SDL_GetError() + ")");
@@ -38,7 +38,7 @@ AudioClip::Samples ReadWav(const std::filesystem::path& file)
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
     AudioClip::Samples out;
     out.m_channels = channels;
-    out.m_sampleRate = spec.freq;
+    out.m_sampleRate = wavFormat.freq;
     out.m_data.resize(bytes / sizeof(float) / channels * channels);
     std::memcpy(out.m_data.data(), work.data(), out.m_data.size() * sizeof(float));
     return out;
