@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "platform/camera/CameraRig.h"
 
 #include "platform/camera/Camera.h"
@@ -62,7 +61,6 @@ void CameraRig::PlaceCamera()
             m_blendDuration = live->BlendTime();
         }
     }
-    fprintf(stderr,"frame %llu live %p camera %p blending %d driven %d\n",(unsigned long long)Engine::Current().GetTime().FrameCount(),(void*)live,(void*)camera,m_blending,m_hasDriven);
     if (!live || !camera)
         return;
     glm::vec3 position = live->StatePosition();
