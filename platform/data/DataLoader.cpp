@@ -241,6 +241,15 @@ std::shared_ptr<const Asset> DataLoader::LoadAsset(const std::string& path, cons
     else
     {
         std::filesystem::path file = Resolve(ASSETS, path, ".json", shown);
+        if (m_loadingAssets.count(path))
+            throw LoadError(shown, "", "", "asset refers to itself");
+        m_loadingAssets.insert(path);
+        struct Done
+        {
+            std::set<std::string>& m_set;
+            const std::string& m_path;
+            ~Done() { m_set.erase(m_path); }
+        } done{m_loadingAssets, path};
         nlohmann::json j = ReadJson(file, shown);
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
             throw LoadError(shown, "", "type", "an asset file is a JSON object with its \"type\"");

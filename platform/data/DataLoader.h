@@ -110,7 +110,8 @@ private:
     std::filesystem::path m_dataDir;
     std::map<std::string, TemplateRef> m_templates;
     std::map<std::string, std::shared_ptr<const Asset>> m_assets;
-    std::set<std::string> m_loading; // templates being loaded, to refuse cycles
+    std::set<std::string> m_loading;       // templates being loaded, to refuse cycles
+    std::set<std::string> m_loadingAssets; // assets being loaded, likewise
 };
 
 } // namespace platform

@@ -17,7 +17,11 @@ struct Scenarios : ::testing::Test
 
     void SetUp() override
     {
-        m_engine->LoadScene("Main", platform::LoadMode::SINGLE);
+        // The loader on its own, as the main scene configures it, without a game loading levels.
+        platform::Object* managers = m_engine->CreateObject("Managers");
+        managers->SetActive(false);
+        managers->AddComponent<ScenarioManager>()->m_loopedLevelbuffer = 3;
+        managers->SetActive(true);
         m_engine.Frames(1);
         m_manager = ScenarioManager::Instance();
         ASSERT_NE(m_manager, nullptr);
@@ -27,7 +31,7 @@ struct Scenarios : ::testing::Test
         std::vector<std::string> names;
         for (const auto& s : m_engine.m_engine.Scenes())
             if (!s->IsPersistent() && s->Name() != "Main")
-                names.push_back(s->Name());
+                { names.push_back(s->Name()); for (auto* r : s->Roots()) names.push_back("root:" + r->Name()); }
         return names;
     }
     // Generates, waits for the completion, returns what was loaded; then cleans again.

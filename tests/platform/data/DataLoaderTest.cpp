@@ -172,17 +172,30 @@ TEST_F(Data, BindingsCallTheirOperationOnlyWhileTheTargetLives)
     EXPECT_EQ(Probe::With("poke").size(), 1u);
 }
 
-TEST_F(Data, TemplatesThatContainThemselvesAreRefused)
+TEST_F(Data, TemplatesAndAssetsThatContainThemselvesAreRefused)
 {
     Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    Write("assets/a.json", R"({"type": "ZendriGameplay.ScenarioDifficulty", "Levels": []})");
+    Write("assets/loop.json", R"({"type": "AnimatorController", "m_layers": [{"states": [
+        {"name": "S", "clip": "loopClip"}]}]})");
+    Write("assets/loopClip.json", R"({"type": "AnimatorController", "m_layers": [{"states": [
+        {"name": "S", "clip": "loop"}]}]})");
     TestEngine& e = Engine();
-    try
+    for (auto load : {std::function<void()>([&] { e->Data().LoadTemplate("Loop"); }),
+                      std::function<void()>([&] { e->Data().LoadAsset("loop"); })})
     {
-        e->Data().LoadTemplate("Loop");
-        FAIL() << "a template containing itself loaded";
+        try
+        {
+            load();
+            ADD_FAILURE() << "something containing itself loaded";
+        }
+        catch (const LoadError& error)
+        {
+            std::string what = error.what();
+            EXPECT_TRUE(what.find("contains itself") != std::string::npos ||
+                        what.find("refers to itself") != std::string::npos)
+                << what;
+        }
     }
-    catch (const LoadError& error)
-    {
-        EXPECT_NE(std::string(error.what()).find("contains itself"), std::string::npos) << error.what();
-    }
+    EXPECT_NE(e->Data().LoadAsset("a"), nullptr);
 }
