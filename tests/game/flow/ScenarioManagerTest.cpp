@@ -14,6 +14,7 @@ struct Scenarios : ::testing::Test
 {
     TestEngine m_engine;
     ScenarioManager* m_manager = nullptr;
+    int m_lastSceneBefore = 0; // scenes up to this id were there before any level loaded
 
     void SetUp() override
     {
@@ -23,6 +24,8 @@ struct Scenarios : ::testing::Test
         managers->AddComponent<ScenarioManager>()->m_loopedLevelbuffer = 3;
         managers->SetActive(true);
         m_engine.Frames(1);
+        for (const auto& scene : m_engine.m_engine.Scenes())
+            m_lastSceneBefore = std::max(m_lastSceneBefore, scene->Id());
         m_manager = ScenarioManager::Instance();
         ASSERT_NE(m_manager, nullptr);
     }
@@ -30,8 +33,8 @@ struct Scenarios : ::testing::Test
     {
         std::vector<std::string> names;
         for (const auto& s : m_engine.m_engine.Scenes())
-            if (!s->IsPersistent() && s->Name() != "Main")
-                { names.push_back(s->Name()); for (auto* r : s->Roots()) names.push_back("root:" + r->Name()); }
+            if (!s->IsPersistent() && s->Id() > m_lastSceneBefore)
+                names.push_back(s->Name());
         return names;
     }
     // Generates, waits for the completion, returns what was loaded; then cleans again.
