@@ -6,15 +6,29 @@
 #include "sdk/SequenceHost.h"
 #include "sdk/UIAnimator.h"
 
+#include "game/crowd/ApplyConstantForce.h"
 #include "game/crowd/CameraAutoFit.h"
 #include "game/crowd/CameraController.h"
+#include "game/crowd/FanCollider.h"
+#include "game/crowd/JumpZone.h"
 #include "game/crowd/MovementRecorder.h"
+#include "game/crowd/RagDoll.h"
 #include "game/crowd/SpeedRecorder.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/SimpleBank.h"
 #include "game/economy/UpgradeCost.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/Chunk.h"
+#include "game/flow/FrontEndScreens.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScreen.h"
+#include "game/shop/LevelBar.h"
+#include "game/shop/SupermarketTimerWidget.h"
+#include "game/shop/TimeActions.h"
+#include "game/shop/UnitHUD.h"
+#include "game/flow/LevelCompleteScreen.h"
+#include "game/flow/ScreenManager.h"
+#include "game/shop/Tally.h"
 #include "game/flow/ScenarioDifficulty.h"
 #include "game/flow/ScenarioManager.h"
 #include "kit/SimplePaletteManager.h"
@@ -29,6 +43,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/puppet/RagdollPuppet.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -42,9 +57,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "sdk/ExecuteOnTrigger.h"
 #include "sdk/FrameRateMonitor.h"
 #include "sdk/KillMePlease.h"
 #include "sdk/Lifetimer.h"
+#include "sdk/MatchBoxCollider.h"
 #include "sdk/Oscillate.h"
 #include "sdk/RandomiseColour.h"
 #include "sdk/Rotate.h"
@@ -61,6 +78,7 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     platform::SphereCollider::Register(registry);
     platform::CapsuleCollider::Register(registry);
     platform::ConfigurableJoint::Register(registry);
+    platform::puppet::RagdollPuppet::Register(registry);
     platform::render::Material::Register(registry);
     platform::render::MeshRenderer::Register(registry);
     platform::render::DirectionalLight::Register(registry);
@@ -80,6 +98,8 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriCore::KillMePlease::Register(registry);
     ZendriCore::Lifetimer::Register(registry);
     ZendriCore::FrameRateMonitor::Register(registry);
+    ZendriCore::ExecuteOnTrigger::Register(registry);
+    ZendriGameplay::MatchBoxCollider::Register(registry);
     ZendriGameplay::ScenarioDifficulty::Register(registry);
     ZendriGameplay::ScenarioManager::Register(registry);
     ZendriGameplay::GameProgressManager::Register(registry);
@@ -99,9 +119,33 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     SpeedRecorder::Register(registry);
     CameraController::Register(registry);
     ZendriGameplay::CameraAutoFit::Register(registry);
+    RagDoll::Register(registry);
+    ApplyConstantForce::Register(registry);
+    JumpZone::Register(registry);
+    FanCollider::Register(registry);
     platform::audio::AudioClip::Register(registry);
     platform::audio::AudioMixer::Register(registry);
     platform::audio::AudioSource::Register(registry);
+    UI::Screen::Register(registry);
+    UI::ScreenManager::Register(registry);
+    GameManager::Register(registry);
+    StartScreen::Register(registry);
+    ControlFTUE::Register(registry);
+    ReadyGo::Register(registry);
+    GameOverScreen::Register(registry);
+    LevelSelectScreen::Register(registry);
+    LevelSelect::Register(registry);
+    ClearButton::Register(registry);
+    StartButton::Register(registry);
+    EventPropagator::Register(registry);
+    LevelCompleteScreen::Register(registry);
+    TallyCorner::Register(registry);
+    TallyText::Register(registry);
+    GameScreen::Register(registry);
+    SupermarketTimerWidget::Register(registry);
+    TimeActions::Register(registry);
+    UnitHUD::Register(registry);
+    LevelBar::Register(registry);
 }
 
 } // namespace app

@@ -1,6 +1,8 @@
 // Rendering cost of a play scene: 51 crowd-member-sized figures of a few primitives each and 150 shop
 // items on a floor, with shadows and a particle burst, drawn at 540 x 960 through the offscreen
-// driver. Reports draw calls per frame and the renderer's own CPU time (gathering and submitting).
+// driver. Reports draw calls per frame, the drawing thread's CPU time in the renderer (with a
+// software GL driver that includes its vertex processing) and the renderer's own gathering and
+// batching; the benchmark's time is the whole frame up to the end of drawing.
 #include "app/Registration.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
@@ -56,7 +58,7 @@ struct Scene
         sun->GetTransform().SetRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)) *
                                         glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0)));
         sun->AddComponent<platform::render::DirectionalLight>();
-        Part(nullptr, Mesh::Shape::BOX, 8, {0.0f, -0.5f, 5.0f}, {16.0f, 1.0f, 30.0f});
+        Part(nullptr, Mesh::Shape::BOX, 8, {0.0f, -0.5f, 5.0f}, {16.0f, 1.0f, 30.0f}, false);
 
         for (int i = 0; i < FIGURES; ++i)
         {
@@ -91,7 +93,8 @@ struct Scene
         burst->Play();
     }
 
-    void Part(Object* parent, Mesh::Shape shape, int material, const glm::vec3& at, const glm::vec3& size)
+    void Part(Object* parent, Mesh::Shape shape, int material, const glm::vec3& at, const glm::vec3& size,
+              bool castShadows = true)
     {
         Object* o = m_engine.CreateObject("Part", parent ? &parent->GetTransform() : nullptr);
         o->GetTransform().SetLocalPosition(at);
@@ -99,6 +102,7 @@ struct Scene
         auto* r = o->AddComponent<MeshRenderer>();
         r->SetMesh(shape);
         r->SetMaterial(m_materials[material]);
+        r->SetCastShadows(castShadows);
     }
 };
 
@@ -108,6 +112,7 @@ void BM_RenderPlayScene(benchmark::State& state)
     for (int i = 0; i < 10; ++i)
         scene.m_engine.RunFrame();
     double cpu = 0.0;
+    double gather = 0.0;
     double draws = 0.0;
     double instances = 0.0;
     int frame = 0;
@@ -120,13 +125,15 @@ void BM_RenderPlayScene(benchmark::State& state)
         glFinish(); // the frame's drawing is part of its cost
         const auto& stats = scene.m_renderer->LastFrame();
         cpu += stats.m_cpuMilliseconds;
+        gather += stats.m_gatherMilliseconds;
         draws += stats.m_drawCalls;
         instances += stats.m_instances;
         ++frame;
     }
     state.counters["draw_calls"] = draws / frame;
     state.counters["instances"] = instances / frame;
-    state.counters["render_cpu_ms"] = cpu / frame;
+    state.counters["render_thread_cpu_ms"] = cpu / frame;
+    state.counters["gather_ms"] = gather / frame;
 }
 BENCHMARK(BM_RenderPlayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace

@@ -8,7 +8,8 @@ namespace ZendriCore
 
 void KillMePlease::Register(platform::TypeRegistry& registry)
 {
-    registry.Component<KillMePlease>("ZendriCore.KillMePlease").Field("m_killTime", &KillMePlease::m_killTime);
+    registry.Component<KillMePlease>("ZendriCore.KillMePlease")
+        .Field("m_killTime", &KillMePlease::m_killTime);
 }
 
 void KillMePlease::OnCreate()

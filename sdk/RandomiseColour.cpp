@@ -28,7 +28,8 @@ void RandomiseColour::OnStart()
     const auto& material = m_materials[static_cast<size_t>(count) % m_materials.size()];
     if (m_changeChildrenAsWell)
     {
-        for (platform::render::MeshRenderer* r : GetObject().GetComponentsInChildren<platform::render::MeshRenderer>())
+        for (platform::render::MeshRenderer* r :
+             GetObject().GetComponentsInChildren<platform::render::MeshRenderer>())
             if (r->IsEnabled())
                 r->SetMaterial(material);
     }

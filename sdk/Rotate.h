@@ -26,7 +26,7 @@ public:
     static void Register(platform::TypeRegistry& registry);
 
     Axis m_rotationAxis = Axis::X;
-    float m_speed = 90.0f;           // degrees per second
+    float m_speed = 90.0f;         // degrees per second
     glm::vec3 m_eulerAngles{0.0f}; // degrees, in the order data writes rotations
 
 protected:

@@ -1,11 +1,33 @@
 #pragma once
 
+#include "game/shop/Tally.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
+#include "platform/data/Template.h"
 #include "sdk/SceneSingleton.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
-// The flow of the game: front end or play, the loaded level, its value and target. The constants
-// live here already; the manager's behaviour arrives with the game-flow work.
+namespace platform
+{
+class Object;
+class Transform;
+class TypeRegistry;
+namespace ui
+{
+class Canvas;
+}
+namespace render
+{
+class Material;
+}
+} // namespace platform
+
+// The flow of the game: front end or play, the loaded level, its value and target.
 class GameManager : public ZendriCore::SceneSingleton<GameManager>
 {
 public:
@@ -25,7 +47,77 @@ public:
     static constexpr float DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN = 5.0f;
     static constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
     static constexpr const char* RESOURCE_CURRENT_SHOPPING = "current_shoppig";
+    static constexpr const char* KEY_FTUE = "FTUE";
+    static constexpr const char* KEY_LEVEL_COMPLETED = "LevelCompleted";
 
     // The highest crowd-upgrade level: the crowd never grows past MAX_CROWD_SIZE followers.
     static int MaxCrowdLevel() { return MAX_CROWD_SIZE - 2; }
+
+    int64_t LevelTargetValue() const;
+    void Init() override;
+    int SizeOfMob() const;
+    void SetInitPoint(platform::Transform* initPoint) { m_initPoint = initPoint; }
+    void LoadLevel();
+    void UnLoadLevel(std::function<void()> onUnloaded);
+    void ResetGame();
+    bool CheckLevelComplete();
+    void LevelCompleteActions();
+    void StartGame();
+    void RegisterTallyObject(platform::Object& item, int value);
+    int InitialTime() const { return m_initialTime; }
+    void ShowMoneyUnitHUD(platform::Transform* target, int amount);
+    void RegisterUnitHUDsRoot(platform::Transform* root) { m_unitHUDsRoot = root; }
+    int NumberOfPeopleInTheDeliveryZone() const { return 0; } // no truck zone exists yet
+    bool GameIsPlaying() const { return m_gameState == GameState::GAMEPLAY; }
+    bool LevelComplete() const { return m_levelComplete; }
+    void LevelComplete(bool complete) { m_levelComplete = complete; }
+    GameState GetGameState() const { return m_gameState; }
+    int64_t LevelTotalValue() const { return m_levelTotalValue; }
+    int LastLevelLoaded() const { return m_lastLeveLoaded; }
+    TallyCorner* GetTallyCorner() const { return m_tallyCorner.Get(); }
+
+    // The start-of-play steps shared with the tutorial control's GO event.
+    void BeginPlay();
+
+    static void Register(platform::TypeRegistry& registry);
+
+    std::array<int, 7> m_targetPercentages{60, 75, 80, 120, 200, 2000, 20000};
+    std::array<float, 9> m_cursorOpacityPerLevel{0.278f, 0.3f, 0.5f, 0.7f, 0.8f, 1.0f, 1.0f, 1.0f, 1.0f};
+    platform::Ref<platform::ui::Canvas> m_canvas;
+    platform::TemplateRef m_ragdollTemplate;
+    platform::TemplateRef m_flockAgentTemplate;
+    platform::Ref<TallyCorner> m_tallyCorner;
+    platform::TemplateRef m_moneyUnitHUD;
+    std::shared_ptr<const platform::render::Material> m_cursorMaterial;
+    int m_initialTime = INITIAL_TIME;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void GameplayEvents_CrowdUpgraded();
+    void GameplayEvents_LevelLoaded();
+    void GameplayEvents_PickupableValue(int integer);
+    void GameplayEvents_EndOfGameSequence();
+    platform::Sequence StartOfPlay();
+    platform::Sequence EndOfLevel();
+
+    // Crowd steps: the leader, followers and the end crowd come with the crowd work.
+    void InstantiatePawnsAtInitPoint() {} // leader and followers in rings behind m_initPoint
+    void InstantiateEndSequencePawns() {} // end crowd on the truck's spawn points
+    void DeleteAllPawns();                // followers only; the leader stays
+    void ClearFlockAgents() {}            // flock manager forgets its agents
+    void DisableInvisibleWalls() {}       // the level's boundary goes away for the end crowd
+    void AnimateTruckDrivingOff() {}      // the truck leaves once it has driven in
+
+    platform::Ref<platform::Transform> m_initPoint;
+    platform::Ref<platform::Object> m_player;
+    std::vector<platform::Ref<platform::Object>> m_ragdolls;
+    int64_t m_levelTotalValue = 0;
+    int m_lastLeveLoaded = 0;
+    platform::Ref<platform::Transform> m_unitHUDsRoot;
+    bool m_levelComplete = false;
+    GameState m_gameState = GameState::FRONT_END;
+    std::function<void()> m_levelLoadedAction;
 };

@@ -447,7 +447,10 @@ void PhysicsWorld::Remove(ConfigurableJoint& joint)
 void PhysicsWorld::Flush()
 {
     if (m_dirtyColliders.empty() && m_dirtyBodies.empty() && m_dirtyJoints.empty())
+    {
+        m_retiredShapes.clear(); // no body is left that still uses one
         return;
+    }
     std::vector<Collider*> colliders;
     colliders.swap(m_dirtyColliders);
     for (Collider* c : colliders)

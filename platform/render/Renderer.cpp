@@ -10,11 +10,11 @@
 #include "platform/render/Window.h"
 
 #include <algorithm>
-#include <chrono>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
+#include <time.h>
 
 namespace platform::render
 {
@@ -38,6 +38,13 @@ enum Group
     COARSE,
     GROUP_COUNT,
 };
+
+double ThreadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
 
 glm::vec3 Linear(const glm::vec4& srgb)
 {
@@ -321,7 +328,7 @@ void Renderer::Render()
 {
     if (!m_window)
         return;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadMilliseconds();
     m_stats = Stats{};
     const glm::ivec2 frame = m_window->FrameSize();
     const unsigned target = m_window->FrameTarget();
@@ -337,7 +344,9 @@ void Renderer::Render()
     {
         const Light light = FindLight();
         const glm::mat4 lightMatrix = light.m_shadows ? FitShadow(view, light) : glm::mat4(1.0f);
+        const double gatherStart = ThreadMilliseconds();
         Gather(view, light, lightMatrix);
+        m_stats.m_gatherMilliseconds = ThreadMilliseconds() - gatherStart;
 
         glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
         const size_t bytes = m_instances.size() * sizeof(Instance);
@@ -426,8 +435,7 @@ void Renderer::Render()
     glDisable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, frame.x, frame.y);
-    m_stats.m_cpuMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    m_stats.m_cpuMilliseconds = ThreadMilliseconds() - start;
 }
 
 bool Renderer::FindView(View& view) const

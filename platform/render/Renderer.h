@@ -26,9 +26,12 @@ public:
     struct Stats
     {
         int m_drawCalls = 0;
-        int m_instances = 0;            // drawn in the main pass
-        int m_shadowCasters = 0;        // drawn into the shadow map
-        double m_cpuMilliseconds = 0.0; // gathering and submitting, not waiting for the GPU
+        int m_instances = 0;     // drawn in the main pass
+        int m_shadowCasters = 0; // drawn into the shadow map
+        // CPU time of the drawing thread in Render (gathering, submitting and whatever the GL driver
+        // does on that thread; waits excluded), and of the gathering and batching alone.
+        double m_cpuMilliseconds = 0.0;
+        double m_gatherMilliseconds = 0.0;
     };
 
     explicit Renderer(Window* window);

@@ -15,10 +15,25 @@ namespace platform::render
 
 namespace
 {
+// The context and its window, released together once nobody holds them. SDL's video and the GL
+// driver stay up until the process ends (see the constructor of the window).
+struct Device
+{
+    Device(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {}
+    ~Device()
+    {
+        SDL_GL_DeleteContext(m_context);
+        SDL_DestroyWindow(m_window);
+    }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+    SDL_Window* m_window;
+    SDL_GLContext m_context;
+};
+
 bool IsDisplayDriver(const char* driver)
 {
-    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
-           std::strcmp(driver, "evdev") != 0;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 } // namespace
 
@@ -70,13 +85,11 @@ Window::Window(Config config) : m_config(std::move(config))
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot create an OpenGL 3.3 core context: " + error);
     }
-    m_device = std::shared_ptr<void>(nullptr,
-                                     [window = m_window, context](void*)
-                                     {
-                                         SDL_GL_DeleteContext(context);
-                                         SDL_DestroyWindow(window);
-                                         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-                                     });
+    // SDL's video and the GL driver stay up until the process ends, whatever windows come and go:
+    // tearing them down buys nothing at exit, and the driver keeps state that unloading it strands.
+    static const bool s_driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)s_driverPinned;
+    m_device = std::make_shared<Device>(m_window, context);
     SDL_GL_SetSwapInterval(m_config.m_vsync && !m_config.m_offscreen ? 1 : 0);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);

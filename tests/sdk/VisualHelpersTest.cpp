@@ -1,5 +1,6 @@
 #include "TestEngine.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/data/Registration.h"
 #include "platform/render/MeshRenderer.h"
 #include "sdk/FrameRateMonitor.h"
 #include "sdk/KillMePlease.h"
@@ -8,6 +9,7 @@
 #include "sdk/RandomiseColour.h"
 #include "sdk/Rotate.h"
 
+#include <fstream>
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,12 @@ using platform::render::MeshRenderer;
 
 namespace
 {
+struct Recorder : platform::Component
+{
+    static inline std::vector<std::string> s_calls;
+    void Record(const std::string& text) { s_calls.push_back(text); }
+};
+
 std::shared_ptr<const Material> MakeMaterial(float red)
 {
     return std::make_shared<Material>(glm::vec4(red, 0.0f, 0.0f, 1.0f));
@@ -27,7 +35,8 @@ TEST(RandomiseColour, NamesSharingAKeyTakeTheMaterialsInTurnInStartOrder)
 {
     TestEngine e;
     auto a = MakeMaterial(0.1f), b = MakeMaterial(0.2f);
-    auto add = [&](const std::string& name) {
+    auto add = [&](const std::string& name)
+    {
         Object* o = e->CreateObject(name);
         o->AddComponent<MeshRenderer>();
         auto* r = o->AddComponent<ZendriCore::RandomiseColour>();
@@ -87,7 +96,8 @@ TEST(Oscillate, FollowsASineOnItsWorldAxisFromThePhase)
             e.Frames(1);
             glm::vec3 expected = start;
             if (axis <= 2)
-                expected[axis] += 2.0f * std::sin(glm::half_pi<float>() + 0.25f * glm::two_pi<float>() * frame / 60.0f);
+                expected[axis] +=
+                    2.0f * std::sin(glm::half_pi<float>() + 0.25f * glm::two_pi<float>() * frame / 60.0f);
             const glm::vec3 p = o->GetTransform().Position();
             ASSERT_NEAR(glm::distance(p, expected), 0.0f, 1e-3f) << "axis " << axis << " frame " << frame;
         }
@@ -112,7 +122,8 @@ TEST(Rotate, TurnsItsAxisAtItsSpeedFromTheStartRotation)
         glm::vec3 expected = start;
         if (axis <= 2)
             expected[axis] += 45.0f;
-        const float d = std::abs(glm::dot(o->GetTransform().Rotation(), platform::detail::EulerDegrees(expected)));
+        const float d =
+            std::abs(glm::dot(o->GetTransform().Rotation(), platform::detail::EulerDegrees(expected)));
         EXPECT_NEAR(d, 1.0f, 1e-4f) << "axis " << axis;
     }
 }
@@ -126,15 +137,18 @@ TEST(DelayedDestruction, RemovesTheObjectAfterItsTimeOfGameTime)
         int m_frames; // frames after which the object must be gone; 0: never
     };
     const Case cases[] = {
-        {"KillMePlease", [](Object& o) { o.AddComponent<ZendriCore::KillMePlease>()->m_killTime = 0.5f; }, 30},
+        {"KillMePlease", [](Object& o) { o.AddComponent<ZendriCore::KillMePlease>()->m_killTime = 0.5f; },
+         30},
         {"Lifetimer on spawn",
-         [](Object& o) {
+         [](Object& o)
+         {
              auto* t = o.AddComponent<ZendriCore::Lifetimer>();
              t->_lifeTime = 0.5f;
              t->_startOnSpawn = true;
          },
          30},
-        {"Lifetimer waiting", [](Object& o) { o.AddComponent<ZendriCore::Lifetimer>()->_lifeTime = 0.5f; }, 0},
+        {"Lifetimer waiting", [](Object& o) { o.AddComponent<ZendriCore::Lifetimer>()->_lifeTime = 0.5f; },
+         0},
     };
     for (const Case& c : cases)
     {
@@ -183,4 +197,33 @@ TEST(FrameRateMonitor, AveragesTheLastTwentyFrames)
     EXPECT_NEAR(monitor->FrameRate(), 20.0f / 1.2f, 1e-3f);
     e.Frames(1);
     EXPECT_NEAR(monitor->FrameRate(), 20.0f, 1e-3f);
+}
+
+TEST(ExecuteOnTrigger, FiresItsActionsInOrderEachTimeAnythingEntersItsVolume)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.m_path / "scenes");
+    // Two balls fly through a trigger box, one after the other.
+    std::ofstream(dir.m_path / "scenes" / "Zone.json") << R"({"objects": [
+        {"name": "Log", "components": [{"type": "Recorder"}]},
+        {"name": "Zone", "components": [
+            {"type": "BoxCollider", "m_size": [2, 2, 2], "m_isTrigger": true},
+            {"type": "ZendriGameplay.MatchBoxCollider"},
+            {"type": "ZendriCore.ExecuteOnTrigger", "m_events": [
+                {"target": "Log", "component": "Recorder", "operation": "Record", "argument": "first"},
+                {"target": "Log", "component": "Recorder", "operation": "Record", "argument": "second"}]}]},
+        {"name": "Ball", "position": [-3, 0, 0], "components": [
+            {"type": "Rigidbody", "m_useGravity": false, "m_velocity": [5, 0, 0]},
+            {"type": "SphereCollider", "m_radius": 0.25}]},
+        {"name": "Late", "position": [-9, 0, 0], "components": [
+            {"type": "Rigidbody", "m_useGravity": false, "m_velocity": [5, 0, 0]},
+            {"type": "SphereCollider", "m_radius": 0.25}]}]})";
+    TestEngine e(dir.m_path);
+    e->Types().Component<Recorder>("Recorder").Operation("Record", &Recorder::Record);
+    e->SetFrameTime(platform::Time::FIXED_STEP);
+    e->LoadScene("Zone", platform::LoadMode::SINGLE);
+    e.Frames(60); // the first ball has gone through, the second not yet
+    EXPECT_EQ(Recorder::s_calls, (std::vector<std::string>{"first", "second"}));
+    e.Frames(90);
+    EXPECT_EQ(Recorder::s_calls, (std::vector<std::string>{"first", "second", "first", "second"}));
 }

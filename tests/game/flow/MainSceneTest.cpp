@@ -20,7 +20,8 @@ TEST(MainScene, BringsUpTheManagersWithTheirData)
     auto* upgrades = UpgradeManager::Instance();
     ASSERT_NE(upgrades, nullptr);
     EXPECT_FALSE(UpgradeManager::IsTemporaryInstance());
-    for (auto type : {UpgradeManager::Type::CROWD, UpgradeManager::Type::TIME, UpgradeManager::Type::EARNINGS})
+    for (auto type :
+         {UpgradeManager::Type::CROWD, UpgradeManager::Type::TIME, UpgradeManager::Type::EARNINGS})
     {
         EXPECT_EQ(upgrades->GetLevel(type), 1);
         EXPECT_GT(upgrades->GetCost(1, type), 0);
@@ -33,12 +34,17 @@ TEST(MainScene, EveryLevelSceneLoadsWithItsChunk)
 {
     TestEngine e;
     e->LoadScene("Main", platform::LoadMode::SINGLE);
-    e.Frames(1);
+    e.Frames(3);
     auto* scenarios = ZendriGameplay::ScenarioManager::Instance();
+    // The game manager has loaded the current level; clear it so each level is counted alone.
+    bool clearedStart = false;
+    scenarios->CleanScenario(0, [&] { clearedStart = true; });
+    ASSERT_TRUE(e.RunUntil([&] { return clearedStart; }, 5));
     for (int level = 0; level < static_cast<int>(ZendriGameplay::Chunks::SimpleLevels.size()); ++level)
     {
         bool loaded = false;
-        scenarios->GenerateScenario(level, [&] { loaded = true; }, false);
+        scenarios->GenerateScenario(
+            level, [&] { loaded = true; }, false);
         ASSERT_TRUE(e.RunUntil([&] { return loaded; }, 5)) << level;
         EXPECT_EQ(scenarios->GetChunksForLevel(level).size(), 1u) << level;
         bool cleaned = false;

@@ -1,7 +1,8 @@
+#include "game/flow/ScenarioManager.h"
 #include "TestEngine.h"
 #include "game/flow/Chunks.h"
-#include "game/flow/ScenarioManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using ZendriGameplay::Chunks;
@@ -14,7 +15,6 @@ struct Scenarios : ::testing::Test
 {
     TestEngine m_engine;
     ScenarioManager* m_manager = nullptr;
-    int m_lastSceneBefore = 0; // scenes up to this id were there before any level loaded
 
     void SetUp() override
     {
@@ -24,16 +24,19 @@ struct Scenarios : ::testing::Test
         managers->AddComponent<ScenarioManager>()->m_loopedLevelbuffer = 3;
         managers->SetActive(true);
         m_engine.Frames(1);
-        for (const auto& scene : m_engine.m_engine.Scenes())
-            m_lastSceneBefore = std::max(m_lastSceneBefore, scene->Id());
         m_manager = ScenarioManager::Instance();
         ASSERT_NE(m_manager, nullptr);
+        // The scene that holds objects made in code is not the loader's.
+        for (const auto& s : m_engine.m_engine.Scenes())
+            m_before.push_back(s->Name());
     }
+    std::vector<std::string> m_before;
     std::vector<std::string> LoadedScenes() const
     {
         std::vector<std::string> names;
         for (const auto& s : m_engine.m_engine.Scenes())
-            if (!s->IsPersistent() && s->Id() > m_lastSceneBefore)
+            if (!s->IsPersistent() && s->Name() != "Main" &&
+                std::find(m_before.begin(), m_before.end(), s->Name()) == m_before.end())
                 names.push_back(s->Name());
         return names;
     }
@@ -41,7 +44,8 @@ struct Scenarios : ::testing::Test
     std::vector<std::string> Play(int scenario)
     {
         bool loaded = false;
-        m_manager->GenerateScenario(scenario, [&] { loaded = true; }, false);
+        m_manager->GenerateScenario(
+            scenario, [&] { loaded = true; }, false);
         EXPECT_TRUE(m_engine.RunUntil([&] { return loaded; }, 5));
         std::vector<std::string> scenes = LoadedScenes();
         bool cleaned = false;
@@ -67,11 +71,13 @@ TEST_F(Scenarios, LastLevelRepeatsForeverAndIsRecordedUnderSix)
 {
     m_manager->m_loopedLevelbuffer = -1;
     bool loaded = false;
-    m_manager->GenerateScenario(9, [&] { loaded = true; }, false);
+    m_manager->GenerateScenario(
+        9, [&] { loaded = true; }, false);
     m_engine.RunUntil([&] { return loaded; }, 5);
     EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"supermarket9 - car on high platform"});
     EXPECT_EQ(m_manager->GetChunksForLevel(9).size(), 1u) << "chunks register under the level's own number";
-    EXPECT_EQ(m_manager->LoadedChunkNames(6), std::vector<std::string>{"supermarket9 - car on high platform"});
+    EXPECT_EQ(m_manager->LoadedChunkNames(6),
+              std::vector<std::string>{"supermarket9 - car on high platform"});
     bool cleaned = false;
     m_manager->CleanScenario(9, [&] { cleaned = true; });
     m_engine.RunUntil([&] { return cleaned; }, 5);
@@ -84,11 +90,15 @@ TEST_F(Scenarios, CompletionRunsOneFrameAfterTheLoadWithEveryObjectStarted)
     uint64_t requested = m_engine->GetTime().FrameCount();
     uint64_t completedAt = 0;
     bool chunkStarted = false;
-    m_manager->GenerateScenario(1, [&] {
-        completedAt = m_engine->GetTime().FrameCount();
-        auto chunks = m_manager->GetChunksForLevel(1);
-        chunkStarted = chunks.size() == 1 && chunks[0]->IsStarted();
-    }, false);
+    m_manager->GenerateScenario(
+        1,
+        [&]
+        {
+            completedAt = m_engine->GetTime().FrameCount();
+            auto chunks = m_manager->GetChunksForLevel(1);
+            chunkStarted = chunks.size() == 1 && chunks[0]->IsStarted();
+        },
+        false);
     m_engine.Frames(3);
     EXPECT_EQ(completedAt, requested + 1);
     EXPECT_TRUE(chunkStarted);
@@ -96,9 +106,11 @@ TEST_F(Scenarios, CompletionRunsOneFrameAfterTheLoadWithEveryObjectStarted)
 
 TEST_F(Scenarios, SuccessiveScenariosAreLaidEndToEnd)
 {
-    auto load = [&](int n) {
+    auto load = [&](int n)
+    {
         bool done = false;
-        m_manager->GenerateScenario(n, [&] { done = true; }, false);
+        m_manager->GenerateScenario(
+            n, [&] { done = true; }, false);
         m_engine.RunUntil([&] { return done; }, 5);
         return m_manager->GetChunksForLevel(n).at(0);
     };
@@ -115,7 +127,8 @@ TEST_F(Scenarios, SuccessiveScenariosAreLaidEndToEnd)
 
 TEST_F(Scenarios, DifficultyModesComposeFromTheTemplateChunk)
 {
-    for (auto mode : {ScenarioManager::Loader::OVERRIDE_DIFFICULTY, ScenarioManager::Loader::SCALE_DIFFICULTY})
+    for (auto mode :
+         {ScenarioManager::Loader::OVERRIDE_DIFFICULTY, ScenarioManager::Loader::SCALE_DIFFICULTY})
     {
         m_manager->Configure(mode, nullptr, false);
         EXPECT_EQ(Play(0), std::vector<std::string>(5, "Template"));

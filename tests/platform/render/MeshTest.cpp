@@ -8,7 +8,7 @@ using platform::render::Mesh;
 // Every built-in mesh has the documented size, unit normals, and triangles wound counter-clockwise
 // seen from the side their normals face; closed ones enclose their volume (which fails when a face is
 // missing or wound inwards).
-TEST(Mesh, BuiltInShapesHaveTheirSizeAndOutwardWinding)
+TEST(RenderMesh, BuiltInShapesHaveTheirSizeAndOutwardWinding)
 {
     struct Case
     {

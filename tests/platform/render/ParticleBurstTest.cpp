@@ -5,7 +5,7 @@
 
 using platform::render::ParticleBurst;
 
-TEST(ParticleBurst, ThrowsItsCountInItsConeFallsUnderGravityAndEndsAfterItsLifetime)
+TEST(RenderParticleBurst, ThrowsItsCountInItsConeFallsUnderGravityAndEndsAfterItsLifetime)
 {
     TestEngine e;
     platform::Object* o = e->CreateObject("Bin");

@@ -19,7 +19,7 @@ using platform::render::Window;
 namespace
 {
 // An engine that draws, through the offscreen driver, into a small window.
-struct Drawing : ::testing::Test
+struct RenderDrawing : ::testing::Test
 {
     platform::Engine m_engine{platform::Engine::Config{AISLEMOB_DATA_DIR, true, 1.0 / 60.0, 1}};
     Window* m_window = nullptr;
@@ -65,7 +65,7 @@ int Dominant(const glm::vec3& c)
 }
 } // namespace
 
-TEST_F(Drawing, DrawCallsDependOnTheMeshesNotOnHowManyThingsAreDrawn)
+TEST_F(RenderDrawing, DrawCallsDependOnTheMeshesNotOnHowManyThingsAreDrawn)
 {
     const Mesh::Shape shapes[] = {Mesh::Shape::BOX, Mesh::Shape::SPHERE, Mesh::Shape::CAPSULE};
     std::vector<std::shared_ptr<const Material>> materials;
@@ -98,7 +98,7 @@ TEST_F(Drawing, DrawCallsDependOnTheMeshesNotOnHowManyThingsAreDrawn)
     EXPECT_LE(drawCalls[1], 2 * 3);
 }
 
-TEST_F(Drawing, AChangeToASharedMaterialShowsOnEveryRendererThatUsesIt)
+TEST_F(RenderDrawing, AChangeToASharedMaterialShowsOnEveryRendererThatUsesIt)
 {
     auto shared = std::make_shared<const Material>(glm::vec4(1.0f, 0.1f, 0.1f, 1.0f));
     auto other = std::make_shared<const Material>(glm::vec4(0.1f, 1.0f, 0.1f, 1.0f));
@@ -136,7 +136,7 @@ TEST_F(Drawing, AChangeToASharedMaterialShowsOnEveryRendererThatUsesIt)
     }
 }
 
-TEST_F(Drawing, HalfTransparentThingsBlendWithWhatIsBehindThem)
+TEST_F(RenderDrawing, HalfTransparentThingsBlendWithWhatIsBehindThem)
 {
     const glm::vec3 behind(0.0f, 0.5f, 2.0f);
     Add(Mesh::Shape::BOX, std::make_shared<const Material>(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)), behind);
@@ -150,7 +150,7 @@ TEST_F(Drawing, HalfTransparentThingsBlendWithWhatIsBehindThem)
     EXPECT_GT(c.g, 0.3f);
 }
 
-TEST_F(Drawing, TheCameraViewportLetterboxesAndTheFrameFollowsTheWindowSize)
+TEST_F(RenderDrawing, TheCameraViewportLetterboxesAndTheFrameFollowsTheWindowSize)
 {
     m_camera->SetViewport({0.25f, 0.0f, 0.5f, 1.0f});
     m_engine.RunFrame();

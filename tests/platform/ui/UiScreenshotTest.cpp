@@ -69,7 +69,10 @@ Rect HudRect(const char* path, glm::vec2 screenSize)
 
 int RunGame(const std::string& args)
 {
-    std::string command = std::string("'") + AISLEMOB_BINARY + "' " + args + " > /dev/null 2>&1";
+    // In sanitizer builds the software GL driver's never-freed start-up bytes would fail every run;
+    // this test is about the picture, the leak check of the game's own code runs elsewhere.
+    std::string command = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" '") +
+                          AISLEMOB_BINARY + "' " + args + " > /dev/null 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

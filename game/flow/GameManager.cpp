@@ -1,0 +1,213 @@
+#include "game/flow/GameManager.h"
+
+#include "game/crowd/CameraController.h"
+#include "game/economy/ResourcesManager.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/flow/GameplayEvents.h"
+#include "game/flow/ScenarioManager.h"
+#include "game/flow/ScreenManager.h"
+#include "game/shop/Tally.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/Registration.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/render/Material.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+using ZendriGameplay::GameProgressManager;
+using ZendriGameplay::ResourcesManager;
+
+int64_t GameManager::LevelTargetValue() const
+{
+    // Levels past the table keep its last target rather than reading past its end.
+    const size_t row =
+        std::min<size_t>(static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_targetPercentages.size() - 1);
+    return m_levelTotalValue * static_cast<int64_t>(m_targetPercentages[row]) / 100;
+}
+
+void GameManager::OnCreate()
+{
+    SceneSingleton::OnCreate();
+    if (s_instance.Get() != this)
+        return;
+    GameplayEvents::CrowdUpgraded.Subscribe(this, &GameManager::GameplayEvents_CrowdUpgraded);
+    GameplayEvents::PickupableValue.Subscribe(this, &GameManager::GameplayEvents_PickupableValue);
+    GameplayEvents::EndOfGameSequence.Subscribe(this, &GameManager::GameplayEvents_EndOfGameSequence);
+    GameplayEvents::Leveloaded.Subscribe(this, &GameManager::GameplayEvents_LevelLoaded);
+    ResourcesManager::Instance()->RegisterResource(RESOURCE_SHOP_PROGRESS);
+    ResourcesManager::Instance()->RegisterResource(RESOURCE_CURRENT_SHOPPING);
+    LoadLevel();
+}
+
+void GameManager::OnDestroy()
+{
+    GameplayEvents::CrowdUpgraded.Unsubscribe(this, &GameManager::GameplayEvents_CrowdUpgraded);
+    GameplayEvents::PickupableValue.Unsubscribe(this, &GameManager::GameplayEvents_PickupableValue);
+    GameplayEvents::EndOfGameSequence.Unsubscribe(this, &GameManager::GameplayEvents_EndOfGameSequence);
+    GameplayEvents::Leveloaded.Unsubscribe(this, &GameManager::GameplayEvents_LevelLoaded);
+}
+
+void GameManager::Init()
+{
+    UI::ScreenManager::Instance()->SetRootCanvas(m_canvas.Get());
+    GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+    m_gameState = GameState::FRONT_END;
+}
+
+int GameManager::SizeOfMob() const
+{
+    return UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::CROWD) + 2;
+}
+
+void GameManager::LoadLevel()
+{
+    m_levelTotalValue = 0;
+    m_lastLeveLoaded = GameProgressManager::Level();
+    if (!m_levelLoadedAction)
+        m_levelLoadedAction = [] { GameplayEvents::SendLeveloadedEvent(); };
+    ZendriGameplay::ScenarioManager::Instance()->GenerateScenario(m_lastLeveLoaded, m_levelLoadedAction,
+                                                                  false);
+}
+
+void GameManager::UnLoadLevel(std::function<void()> onUnloaded)
+{
+    ZendriGameplay::ScenarioManager::Instance()->CleanScenario(m_lastLeveLoaded, std::move(onUnloaded));
+}
+
+void GameManager::ResetGame()
+{
+    m_gameState = GameState::FRONT_END;
+    if (CameraController* camera = CameraController::Instance())
+    {
+        camera->PlayAnimation("Null");
+        camera->SwitchToCamera(CameraController::CameraCode::IN_GAME);
+    }
+    if (platform::Object* player = m_player.Get())
+        GetObject().GetEngine().Destroy(player);
+    m_player = nullptr;
+    ClearFlockAgents();
+    DeleteAllPawns();
+    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+    GetObject().GetEngine().Store().SetInt(KEY_FTUE, 1);
+    UnLoadLevel([this] { LoadLevel(); });
+}
+
+bool GameManager::CheckLevelComplete()
+{
+    if (GameProgressManager::Level() != 0)
+        return ResourcesManager::Instance()->GetResource(RESOURCE_SHOP_PROGRESS) >= LevelTargetValue();
+    LevelCompleteActions();
+    return true;
+}
+
+void GameManager::LevelCompleteActions()
+{
+    GameplayEvents::SendLevelCompleteEvent();
+    GameProgressManager::Instance()->LevelCompleted();
+    GetObject().GetEngine().Store().SetInt(KEY_LEVEL_COMPLETED, 1);
+}
+
+void GameManager::StartGame()
+{
+    BeginPlay();
+}
+
+void GameManager::BeginPlay()
+{
+    m_levelComplete = false;
+    m_gameState = GameState::GAMEPLAY;
+    StartSequence(StartOfPlay());
+}
+
+platform::Sequence GameManager::StartOfPlay()
+{
+    GameplayEvents::SendOpenFrontDoorsEvent();
+    co_await platform::WaitSeconds{0.0002};
+    GameplayEvents::SendGameStartedEvent();
+}
+
+void GameManager::RegisterTallyObject(platform::Object& item, int value)
+{
+    if (TallyCorner* corner = m_tallyCorner.Get())
+        corner->AddObjectToTallyLIst(item, value);
+}
+
+void GameManager::ShowMoneyUnitHUD(platform::Transform* target, int amount)
+{
+    // The pop-up is set up with its target and "$" text by the money pop-up component once it exists.
+    (void)target;
+    (void)amount;
+    if (m_moneyUnitHUD && m_unitHUDsRoot)
+        GetObject().GetEngine().Instantiate(*m_moneyUnitHUD, m_unitHUDsRoot.Get());
+}
+
+void GameManager::DeleteAllPawns()
+{
+    for (const platform::Ref<platform::Object>& ragdoll : m_ragdolls)
+        if (platform::Object* object = ragdoll.Get())
+            GetObject().GetEngine().Destroy(object);
+    m_ragdolls.clear();
+}
+
+void GameManager::GameplayEvents_CrowdUpgraded()
+{
+    // One more follower at the next ring position: arrives with the crowd work.
+}
+
+void GameManager::GameplayEvents_LevelLoaded()
+{
+    if (m_cursorMaterial)
+        m_cursorMaterial->SetAlpha(m_cursorOpacityPerLevel[std::min<size_t>(
+            static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_cursorOpacityPerLevel.size() - 1)]);
+    InstantiatePawnsAtInitPoint();
+}
+
+void GameManager::GameplayEvents_PickupableValue(int integer)
+{
+    m_levelTotalValue += integer;
+}
+
+void GameManager::GameplayEvents_EndOfGameSequence()
+{
+    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
+    StartSequence(EndOfLevel());
+}
+
+platform::Sequence GameManager::EndOfLevel()
+{
+    ClearFlockAgents();
+    DeleteAllPawns();
+    DisableInvisibleWalls();
+    InstantiateEndSequencePawns();
+    if (CameraController* camera = CameraController::Instance())
+    {
+        // The bin becomes the target once the truck zone registers.
+        camera->SwitchToCamera(CameraController::CameraCode::END_SEQUENCE);
+        camera->PlayAnimation("end sequence");
+    }
+    if (TallyCorner* corner = m_tallyCorner.Get())
+        corner->TallyObjects();
+    co_await platform::WaitSeconds{0.05};
+    AnimateTruckDrivingOff();
+}
+
+void GameManager::Register(platform::TypeRegistry& registry)
+{
+    registry.Enum<GameState>({{"FRONT_END", 0}, {"GAMEPLAY", 1}});
+    registry.Component<GameManager>("GameManager")
+        .Field("m_targetPercentages", &GameManager::m_targetPercentages)
+        .Field("m_cursorOpacityPerLevel", &GameManager::m_cursorOpacityPerLevel)
+        .Field("m_canvas", &GameManager::m_canvas)
+        .Field("m_ragdollTemplate", &GameManager::m_ragdollTemplate)
+        .Field("m_flockAgentTemplate", &GameManager::m_flockAgentTemplate)
+        .Field("m_tallyCorner", &GameManager::m_tallyCorner)
+        .Field("m_moneyUnitHUD", &GameManager::m_moneyUnitHUD)
+        .Field("m_cursorMaterial", &GameManager::m_cursorMaterial)
+        .Field("m_initialTime", &GameManager::m_initialTime)
+        .Operation("StartGame", &GameManager::StartGame)
+        .Operation("ResetGame", &GameManager::ResetGame)
+        .Operation("LevelCompleteActions", &GameManager::LevelCompleteActions);
+}

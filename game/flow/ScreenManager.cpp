@@ -1,0 +1,180 @@
+#include "game/flow/ScreenManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/data/DataLoader.h"
+#include "platform/data/Registration.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "sdk/UIAnimator.h"
+
+#include <cassert>
+
+UI::Screen* GameScreenManager::PushScreen(ScreenID screen, bool pushBehind)
+{
+    return UI::ScreenManager::Instance()->PushScreen(GetScreenName(screen), pushBehind);
+}
+
+UI::Screen* GameScreenManager::ReplaceScreen(ScreenID screen, bool pushBehind)
+{
+    return UI::ScreenManager::Instance()->ReplaceScreen(GetScreenName(screen), pushBehind);
+}
+
+void GameScreenManager::PopScreen()
+{
+    UI::ScreenManager::Instance()->PopScreen();
+}
+
+namespace UI
+{
+
+void Screen::OnBackPressed()
+{
+    ScreenManager::Instance()->PopScreen();
+}
+
+void Screen::OnBlackClicked()
+{
+    ScreenManager::Instance()->PopScreen();
+}
+
+void Screen::Register(platform::TypeRegistry& registry)
+{
+    registry.Enum<GameScreenManager::ScreenID>({{"NONE", 0},
+                                                {"START_SCREEN", 1},
+                                                {"GAMEPLAY_SCREEN", 2},
+                                                {"LEVEL_COMPLETE", 3},
+                                                {"GAME_OVER", 4},
+                                                {"LEVEL_SELECT", 5}});
+    auto builder = registry.Component<Screen>("UI.Screen");
+    AddFields(builder);
+}
+
+void ScreenManager::SetRootCanvas(platform::ui::Canvas* canvas)
+{
+    m_canvas = canvas;
+    m_canvasScaler = canvas ? canvas->GetObject().GetComponent<platform::ui::CanvasScaler>() : nullptr;
+}
+
+glm::vec2 ScreenManager::GetCanvasRefResolution() const
+{
+    const platform::ui::CanvasScaler* scaler = m_canvasScaler.Get();
+    return scaler ? scaler->ReferenceResolution() : glm::vec2(0.0f);
+}
+
+glm::vec2 ScreenManager::GetCanvasResolution() const
+{
+    const platform::ui::Canvas* canvas = m_canvas.Get();
+    return canvas ? canvas->Size() : glm::vec2(0.0f);
+}
+
+Screen* ScreenManager::GetCurrentScreen() const
+{
+    return m_screenStack.empty() ? nullptr : m_screenStack.back().Get();
+}
+
+platform::TemplateRef ScreenManager::FindTemplate(const std::string& screenName)
+{
+    return platform::Engine::Current().Data().LoadTemplate(SCREENS_FOLDER + screenName);
+}
+
+Screen* ScreenManager::CreateScreen(const platform::Template& screen)
+{
+    platform::Engine& engine = GetObject().GetEngine();
+    platform::Transform* parent = m_canvas ? &m_canvas->GetTransform() : nullptr;
+    platform::Object* object = engine.Instantiate(screen, parent);
+    Screen* created = object->GetComponent<Screen>();
+    assert(created && "a screen template carries a Screen");
+    return created;
+}
+
+Screen* ScreenManager::PushScreen(const std::string& screenName, bool pushBehind)
+{
+    return PushScreen(*FindTemplate(screenName), pushBehind);
+}
+
+Screen* ScreenManager::PushScreen(const platform::Template& screen, bool pushBehind)
+{
+    Screen* created = CreateScreen(screen);
+    Screen* prev = GetCurrentScreen();
+    m_screenStack.emplace_back(created);
+    if (pushBehind && prev)
+        created->GetTransform().SetSiblingIndex(prev->GetTransform().SiblingIndex());
+    Swap(prev);
+    return created;
+}
+
+Screen* ScreenManager::ReplaceScreen(const std::string& screenName, bool pushBehind)
+{
+    return ReplaceScreen(*FindTemplate(screenName), pushBehind);
+}
+
+Screen* ScreenManager::ReplaceScreen(const platform::Template& screen, bool pushBehind)
+{
+    assert(!m_screenStack.empty());
+    Screen* created = CreateScreen(screen);
+    Screen* prev = GetCurrentScreen();
+    m_screenStack.pop_back();
+    if (pushBehind && prev)
+        created->GetTransform().SetSiblingIndex(prev->GetTransform().SiblingIndex());
+    m_screensToDestory.emplace_back(prev);
+    m_screenStack.emplace_back(created);
+    Swap(prev);
+    return created;
+}
+
+void ScreenManager::ReplaceScreenAtStackLevel(const std::string& screenName, int stackLevel)
+{
+    ReplaceScreenAtStackLevel(*FindTemplate(screenName), stackLevel);
+}
+
+Screen* ScreenManager::ReplaceScreenAtStackLevel(const platform::Template& screen, int stackLevel)
+{
+    assert(!m_screenStack.empty());
+    Screen* created = CreateScreen(screen);
+    Screen* prev = GetCurrentScreen();
+    while (static_cast<int>(m_screenStack.size()) > stackLevel)
+    {
+        m_screensToDestory.push_back(m_screenStack.back());
+        m_screenStack.pop_back();
+    }
+    m_screenStack.emplace_back(created);
+    Swap(prev);
+    return created;
+}
+
+Screen* ScreenManager::ReplaceAllScreens(const std::string& screenName)
+{
+    return ReplaceAllScreens(*FindTemplate(screenName));
+}
+
+Screen* ScreenManager::ReplaceAllScreens(const platform::Template& screen)
+{
+    return ReplaceScreenAtStackLevel(screen, 0);
+}
+
+void ScreenManager::PopScreen()
+{
+    assert(m_screenStack.size() > 1);
+    Screen* prev = GetCurrentScreen();
+    m_screenStack.pop_back();
+    m_screensToDestory.emplace_back(prev);
+    Swap(prev);
+}
+
+void ScreenManager::Swap(Screen* prev)
+{
+    if (prev)
+        prev->GetObject().SetActive(false);
+    platform::Engine& engine = GetObject().GetEngine();
+    for (const platform::Ref<Screen>& gone : m_screensToDestory)
+        if (Screen* screen = gone.Get())
+            engine.Destroy(&screen->GetObject());
+    m_screensToDestory.clear();
+}
+
+void ScreenManager::Register(platform::TypeRegistry& registry)
+{
+    registry.Component<ScreenManager>("UI.ScreenManager");
+}
+
+} // namespace UI

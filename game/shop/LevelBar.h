@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform
+{
+class TypeRegistry;
+namespace ui
+{
+class Image;
+class Text;
+} // namespace ui
+} // namespace platform
+
+// The level title and the bar of delivered value against the level's target; completes the level
+// as soon as the delivered value passes the target.
+class LevelBar : public platform::Component
+{
+public:
+    void SetValue(int64_t newValue, bool animate);
+
+    static void Register(platform::TypeRegistry& registry);
+
+    platform::Ref<platform::ui::Text> m_leveltText;
+    platform::Ref<platform::ui::Image> m_progressImg;
+    int64_t m_target = 0;
+    int64_t m_currentValue = 0;
+    int64_t m_followValue = 0;
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void Configure();
+    void Redraw();
+    void ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue);
+    void GameplayEvents_LevelLoaded();
+};

@@ -1,0 +1,68 @@
+#include "game/shop/UnitHUD.h"
+
+#include "game/crowd/CameraController.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Registration.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+void UnitHUD::Init(platform::Transform* target, const std::string& name, bool isEnabled)
+{
+    m_name = name;
+    m_target = target;
+    if (platform::ui::Text* text = m_nameText.Get())
+        text->SetText(name);
+    GetObject().SetActive(isEnabled);
+}
+
+void UnitHUD::OnStart()
+{
+    m_canvas = GetObject().GetComponentInParent<platform::ui::Canvas>();
+}
+
+void UnitHUD::OnLateUpdate()
+{
+    platform::Transform* target = m_target.Get();
+    platform::ui::Canvas* canvas = m_canvas.Get();
+    if (!target || !canvas)
+        return;
+    // The game's camera; the main camera where no camera controller runs (a bare test scene).
+    platform::camera::Camera* camera = nullptr;
+    if (CameraController* controller = CameraController::Instance())
+        camera = controller->GetCamera();
+    else
+        camera = platform::camera::Camera::Main();
+    if (!camera)
+        return;
+    const glm::vec3 v = camera->WorldToViewportPoint(target->Position());
+    const glm::vec2 size = canvas->Size();
+    const glm::vec2 pos =
+        v.z > 0.0f ? glm::vec2(v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f) : m_offscreenPos;
+    platform::Transform& self = GetTransform();
+    self.SetLocalPosition(glm::vec3(pos, self.LocalPosition().z));
+}
+
+void UnitHUD::FadeOut()
+{
+    if (auto* animator = GetObject().GetComponent<platform::animation::Animator>())
+        animator->Play(ANIM_DISAPPEAR);
+}
+
+void UnitHUD::DeleteSelf()
+{
+    GetTransform().SetParent(nullptr);
+    GetObject().GetEngine().Destroy(&GetObject());
+}
+
+void UnitHUD::Register(platform::TypeRegistry& registry)
+{
+    registry.Component<UnitHUD>("UnitHUD")
+        .Field("m_target", &UnitHUD::m_target)
+        .Field("m_nameText", &UnitHUD::m_nameText)
+        .Field("m_name", &UnitHUD::m_name)
+        .Field("m_offscreenPos", &UnitHUD::m_offscreenPos)
+        .Operation("FadeOut", &UnitHUD::FadeOut)
+        .Operation("DeleteSelf", &UnitHUD::DeleteSelf);
+}

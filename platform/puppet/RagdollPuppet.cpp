@@ -1,0 +1,289 @@
+#include "platform/puppet/RagdollPuppet.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/data/Registration.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::puppet
+{
+namespace
+{
+
+Transform* FindByName(Transform& root, const std::string& name)
+{
+    for (Transform* child : root.Children())
+    {
+        if (child->GetObject().Name() == name)
+            return child;
+        if (Transform* found = FindByName(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The rotation from a to b as angle times axis, the short way round.
+glm::vec3 RotationVector(const glm::quat& from, const glm::quat& to)
+{
+    glm::quat delta = to * glm::inverse(from);
+    if (delta.w < 0.0f)
+        delta = -delta;
+    const glm::vec3 axis(delta.x, delta.y, delta.z);
+    const float sinHalf = glm::length(axis);
+    if (sinHalf < 1e-6f)
+        return axis * 2.0f;
+    const float angle = 2.0f * std::atan2(sinHalf, delta.w);
+    return axis * (angle / sinHalf);
+}
+
+constexpr float MAX_PULL_DISTANCE = 0.5f;
+
+bool Finite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
+void RagdollPuppet::SetPinWeight(float weight)
+{
+    m_pinWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void RagdollPuppet::SetMuscleWeight(float weight)
+{
+    m_muscleWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void RagdollPuppet::Kill()
+{
+    m_alive = false;
+}
+
+void RagdollPuppet::Resurrect()
+{
+    m_alive = true;
+}
+
+void RagdollPuppet::SetMode(Mode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    for (Bone& bone : m_bones)
+        if (Rigidbody* body = bone.m_body.Get())
+            body->SetIsKinematic(mode == Mode::KINEMATIC);
+}
+
+Rigidbody* RagdollPuppet::Controller() const
+{
+    return GetObject().GetComponent<Rigidbody>();
+}
+
+Rigidbody* RagdollPuppet::Hips() const
+{
+    return m_bones.empty() ? nullptr : m_bones.front().m_body.Get();
+}
+
+void RagdollPuppet::OnStart()
+{
+    Collect();
+}
+
+void RagdollPuppet::OnEnable()
+{
+    if (!m_collected)
+        return;
+    if (Object* ragdoll = m_ragdoll.Get())
+        ragdoll->SetActive(true);
+    Snap(true);
+}
+
+void RagdollPuppet::OnDisable()
+{
+    if (Object* ragdoll = m_ragdoll.Get())
+        ragdoll->SetActive(false);
+}
+
+void RagdollPuppet::OnDestroy()
+{
+    if (Object* ragdoll = m_ragdoll.Get())
+        GetObject().GetEngine().Destroy(ragdoll);
+}
+
+void RagdollPuppet::Collect()
+{
+    m_collected = true;
+    Transform* target = GetTransform().Find(m_targetRoot);
+    Transform* ragdoll = GetTransform().Find(m_ragdollRoot);
+    if (!target || !ragdoll)
+        return;
+    // Bones in the target's hierarchy order, so that a parent comes before its children.
+    std::vector<Transform*> order;
+    std::vector<Transform*> open{target};
+    while (!open.empty())
+    {
+        Transform* t = open.back();
+        open.pop_back();
+        if (t != target)
+            order.push_back(t);
+        for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it)
+            open.push_back(*it);
+    }
+    for (Transform* bone : order)
+    {
+        Transform* bodyTransform = FindByName(*ragdoll, bone->GetObject().Name());
+        Rigidbody* body = bodyTransform ? bodyTransform->GetObject().GetComponent<Rigidbody>() : nullptr;
+        if (!body)
+            continue;
+        Bone b;
+        b.m_body = body;
+        b.m_target = bone;
+        for (Transform* up = bone->Parent(); up && up != target && b.m_parent < 0; up = up->Parent())
+            for (size_t i = 0; i < m_bones.size(); ++i)
+                if (m_bones[i].m_target == up)
+                    b.m_parent = static_cast<int>(i);
+        m_bones.push_back(b);
+    }
+    m_ragdoll = &ragdoll->GetObject();
+    ragdoll->SetParent(nullptr, true);
+    Snap(true);
+    for (Bone& bone : m_bones)
+    {
+        Rigidbody& body = *bone.m_body;
+        body.SetIsKinematic(m_mode == Mode::KINEMATIC);
+        if (bone.m_parent < 0)
+            continue;
+        Rigidbody& parent = *m_bones[bone.m_parent].m_body;
+        bone.m_restRelative = glm::inverse(parent.Rotation()) * body.Rotation();
+        auto* joint = body.GetObject().AddComponent<ConfigurableJoint>();
+        joint->SetAnchor(glm::vec3(0.0f));
+        joint->SetLinearMotion(ConfigurableJoint::Motion::LOCKED);
+        joint->SetConnectedBody(&parent);
+    }
+}
+
+void RagdollPuppet::Snap(bool resetVelocity)
+{
+    Rigidbody* controller = Controller();
+    const glm::vec3 velocity = controller ? controller->Velocity() : glm::vec3(0.0f);
+    for (Bone& bone : m_bones)
+    {
+        Rigidbody* body = bone.m_body.Get();
+        if (!body)
+            continue;
+        bone.m_lastTarget = bone.m_target->Position();
+        bone.m_lastTargetRotation = bone.m_target->Rotation();
+        body->SetPosition(bone.m_lastTarget);
+        body->SetRotation(bone.m_lastTargetRotation);
+        if (resetVelocity && !body->IsKinematic())
+        {
+            body->SetVelocity(velocity);
+            body->SetAngularVelocity(glm::vec3(0.0f));
+        }
+    }
+}
+
+void RagdollPuppet::OnPhysicsStep()
+{
+    if (m_bones.empty())
+        return;
+    const float step = GetObject().GetEngine().GetTime().FixedDeltaTime();
+    const float fade =
+        m_alive ? step / std::max(m_fadeInTime, 1e-3f) : -step / std::max(m_fadeOutTime, 1e-3f);
+    m_aliveBlend = std::clamp(m_aliveBlend + fade, 0.0f, 1.0f);
+    if (m_mode == Mode::KINEMATIC)
+    {
+        for (Bone& bone : m_bones)
+            if (Rigidbody* body = bone.m_body.Get())
+            {
+                bone.m_lastTarget = bone.m_target->Position();
+                bone.m_lastTargetRotation = bone.m_target->Rotation();
+                body->GetTransform().SetPositionAndRotation(bone.m_lastTarget, bone.m_lastTargetRotation);
+            }
+        return;
+    }
+    Drive(step);
+}
+
+void RagdollPuppet::Drive(float step)
+{
+    const float pin = m_pinWeight * m_aliveBlend;
+    const float muscle = m_muscleWeight * m_aliveBlend;
+    const float limit = glm::radians(m_jointLimit);
+    for (Bone& bone : m_bones)
+    {
+        Rigidbody* body = bone.m_body.Get();
+        if (!body)
+            continue;
+        const glm::vec3 target = bone.m_target->Position();
+        const glm::quat targetRotation = bone.m_target->Rotation();
+        const glm::vec3 targetVelocity = (target - bone.m_lastTarget) / step;
+        const glm::vec3 targetSpin = RotationVector(bone.m_lastTargetRotation, targetRotation) / step;
+        bone.m_lastTarget = target;
+        bone.m_lastTargetRotation = targetRotation;
+
+        // Accelerations, not forces: the same response for every body whatever its mass and
+        // inertia (inertia-scaled torque keeps the light hands and forearms stable).
+        if (pin > 0.0f)
+        {
+            // A body held far back (by a wall) is not pulled harder than at MAX_PULL_DISTANCE, so
+            // that it cannot be driven through what holds it.
+            glm::vec3 error = target - body->Position();
+            if (const float distance = glm::length(error); distance > MAX_PULL_DISTANCE)
+                error *= MAX_PULL_DISTANCE / distance;
+            const glm::vec3 pull = error * m_pinStrength + (targetVelocity - body->Velocity()) * m_pinDamping;
+            if (Finite(pull))
+                body->AddForce(pull * pin, Rigidbody::ForceMode::ACCELERATION);
+        }
+        glm::vec3 turn(0.0f);
+        if (muscle > 0.0f)
+            turn += (RotationVector(body->Rotation(), targetRotation) * m_muscleStrength +
+                     (targetSpin - body->AngularVelocity()) * m_muscleDamping) *
+                    muscle;
+        if (bone.m_parent >= 0)
+        {
+            // The joint's angular limit: a stiff spring past the cone around the rest pose.
+            Rigidbody* parent = m_bones[bone.m_parent].m_body.Get();
+            if (parent)
+            {
+                const glm::quat rest = parent->Rotation() * bone.m_restRelative;
+                const glm::vec3 back = RotationVector(body->Rotation(), rest);
+                const float angle = glm::length(back);
+                if (angle > limit)
+                    turn += back * ((angle - limit) / angle * m_limitStrength) +
+                            (parent->AngularVelocity() - body->AngularVelocity()) * 5.0f;
+            }
+        }
+        if (Finite(turn) && turn != glm::vec3(0.0f))
+            body->AddTorque(turn, Rigidbody::ForceMode::ACCELERATION);
+    }
+}
+
+void RagdollPuppet::Register(TypeRegistry& registry)
+{
+    registry.Enum<Mode>({{"ACTIVE", 0}, {"KINEMATIC", 1}});
+    registry.Component<RagdollPuppet>("RagdollPuppet")
+        .Field("m_targetRoot", &RagdollPuppet::m_targetRoot)
+        .Field("m_ragdollRoot", &RagdollPuppet::m_ragdollRoot)
+        .Field("m_pinWeight", &RagdollPuppet::m_pinWeight)
+        .Field("m_muscleWeight", &RagdollPuppet::m_muscleWeight)
+        .Field("m_pinStrength", &RagdollPuppet::m_pinStrength)
+        .Field("m_pinDamping", &RagdollPuppet::m_pinDamping)
+        .Field("m_muscleStrength", &RagdollPuppet::m_muscleStrength)
+        .Field("m_muscleDamping", &RagdollPuppet::m_muscleDamping)
+        .Field("m_jointLimit", &RagdollPuppet::m_jointLimit)
+        .Field("m_limitStrength", &RagdollPuppet::m_limitStrength)
+        .Field("m_fadeOutTime", &RagdollPuppet::m_fadeOutTime)
+        .Field("m_fadeInTime", &RagdollPuppet::m_fadeInTime)
+        .Field("m_mode", &RagdollPuppet::m_mode)
+        .Operation("Kill", &RagdollPuppet::Kill)
+        .Operation("Resurrect", &RagdollPuppet::Resurrect)
+        .Operation("SetPinWeight", &RagdollPuppet::SetPinWeight);
+}
+
+} // namespace platform::puppet

@@ -1,0 +1,164 @@
+#include "FlowFixture.h"
+#include "game/flow/FrontEndScreens.h"
+#include "game/shop/Tally.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace
+{
+struct LoopCase
+{
+    int m_level;
+    bool m_reachTarget;
+};
+class Loop : public FlowFixture, public ::testing::WithParamInterface<LoopCase>
+{
+protected:
+    static bool InGameScreenExists()
+    {
+        return std::filesystem::exists(std::filesystem::path(AISLEMOB_DATA_DIR) /
+                                       "templates/Screens/GameScreen.json");
+    }
+    // What the items do on delivery: value towards the target and towards the next banking.
+    void Deliver(int64_t value)
+    {
+        auto* resources = ZendriGameplay::ResourcesManager::Instance();
+        resources->Add(GameManager::RESOURCE_SHOP_PROGRESS, value);
+        resources->Add(GameManager::RESOURCE_CURRENT_SHOPPING, value);
+        // The level bar's rule: strictly above the target completes at once.
+        if (resources->GetResource(GameManager::RESOURCE_SHOP_PROGRESS) > Manager().LevelTargetValue() &&
+            !Manager().LevelComplete())
+        {
+            Manager().LevelCompleteActions();
+            Manager().LevelComplete(true);
+        }
+    }
+};
+} // namespace
+
+// Start screen, tap, play, time-out, level-complete screen with the tally, continue, start screen
+// with the next level (completed) or the same one (failed), through the real screens and taps.
+TEST_P(Loop, RunsFromTheStartScreenBackToTheStartScreenWithTheRightLevel)
+{
+    const LoopCase c = GetParam();
+    Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, c.m_level);
+    Store().SetInt(GameManager::KEY_FTUE, 1); // past the tutorial: the in-game screen counts down
+    Boot();
+    ASSERT_EQ(CurrentScreen(), GameScreenManager::ScreenID::START_SCREEN);
+    GameplayEvents::SendPickupableValueEvent(1000); // the level's items, until they report themselves
+    const int64_t target = Manager().LevelTargetValue();
+    ASSERT_GT(target, 0);
+
+    if (InGameScreenExists())
+    {
+        TapOn(ScreenPart("StartControl"));
+        EXPECT_EQ(CurrentScreen(), GameScreenManager::ScreenID::GAMEPLAY_SCREEN);
+        ASSERT_TRUE(m_engine->RunUntil([&] { return Count("GameStarted") == 1; }, 600));
+    }
+    else
+    {
+        Manager().StartGame(); // the in-game screen's GO event, until that screen exists
+        m_engine->Frames(2);
+    }
+    EXPECT_TRUE(Manager().GameIsPlaying());
+
+    const int64_t delivered = c.m_reachTarget ? target + 1 : target / 2;
+    const int64_t first = delivered / 3;
+    for (int64_t value : {first, delivered - first})
+    {
+        platform::Object* item = Engine().CreateObject("Item");
+        item->SetActive(false);
+        Manager().RegisterTallyObject(*item, static_cast<int>(value));
+        Deliver(value);
+    }
+    // The countdown's end, sent as the in-game screen would.
+    GameplayEvents::SendTimeOutEvent();
+    GameplayEvents::SendShowEndOfGameSequenceEvent();
+    ASSERT_EQ(CurrentScreen(), GameScreenManager::ScreenID::LEVEL_COMPLETE);
+    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TallyFinished") == 1; }, 600));
+    m_engine->Frames(60);
+    EXPECT_EQ(Manager().GetGameState(), GameManager::GameState::GAMEPLAY);
+
+    TapOn(ScreenPart("ContinueButton"));
+    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("Leveloaded") == 2; }, 900));
+    m_engine->Frames(2);
+
+    const int levelAfter = c.m_reachTarget ? c.m_level + 1 : c.m_level;
+    EXPECT_EQ(CurrentScreen(), GameScreenManager::ScreenID::START_SCREEN);
+    EXPECT_EQ(Manager().GetGameState(), GameManager::GameState::FRONT_END);
+    EXPECT_EQ(ZendriGameplay::GameProgressManager::Level(), levelAfter);
+    EXPECT_EQ(Manager().LastLevelLoaded(), levelAfter);
+    EXPECT_EQ(Store().GetInt(GameManager::KEY_FTUE, 0), 1);
+    EXPECT_EQ(Bank(), delivered);
+    EXPECT_EQ(Resource(GameManager::RESOURCE_CURRENT_SHOPPING), 0);
+    EXPECT_EQ(Resource(GameManager::RESOURCE_SHOP_PROGRESS), c.m_reachTarget ? 0 : delivered);
+
+    std::vector<std::string> expected = {"Leveloaded", "OpenFrontDoors", "GameStarted"};
+    if (c.m_reachTarget)
+        expected.push_back("LevelComplete");
+    for (const char* e : {"TimeOut", "EndOfGameSequence"})
+        expected.push_back(e);
+    expected.push_back("TallyElementShowed " + std::to_string(first) + "/2");
+    expected.push_back("TallyElementShowed " + std::to_string(delivered - first) + "/2");
+    for (const char* e : {"TallyFinished", "Leveloaded"})
+        expected.push_back(e);
+    EXPECT_EQ(s_events, expected);
+}
+INSTANTIATE_TEST_SUITE_P(Outcomes, Loop,
+                         ::testing::Values(LoopCase{1, true}, LoopCase{1, false}, LoopCase{2, false}));
+
+namespace
+{
+int RunGame(const std::filesystem::path& save)
+{
+    const std::string command = std::string("'") + AISLEMOB_BINARY +
+                                "' --headless --fixed-dt --frames 30 --save '" + save.string() +
+                                "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+// A run stopped in the middle of a level: its delivered value is banked by the next start screen,
+// and a further start banks nothing more.
+TEST_F(Loop, MoneyOfARunCutShortIsBankedOnceAtTheNextStart)
+{
+    TempDir dir;
+    const std::filesystem::path save = dir.m_path / "save.db";
+    Engine().SetStore(platform::KeyValueStore::OpenFile(save));
+    KeyValueStoreExtension::SetLong(Store(), ZendriGameplay::SimpleBank::PREFS_BANK, 100);
+    Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, 1);
+    Boot();
+    Manager().StartGame();
+    m_engine->Frames(2);
+    GameplayEvents::SendPickupableValueEvent(1000);
+    const int64_t target = Manager().LevelTargetValue();
+    Deliver(target + 5); // completes the level during play
+    EXPECT_EQ(ZendriGameplay::GameProgressManager::Level(), 2);
+    m_engine.reset(); // the process goes away before the level-complete screen
+
+    for (int start = 0; start < 2; ++start)
+    {
+        ASSERT_EQ(RunGame(save), 0);
+        auto store = platform::KeyValueStore::OpenFile(save);
+        EXPECT_EQ(KeyValueStoreExtension::GetLong(*store, ZendriGameplay::SimpleBank::PREFS_BANK, 0),
+                  100 + target + 5)
+            << "start " << start;
+        EXPECT_EQ(
+            KeyValueStoreExtension::GetLong(*store,
+                                            std::string(ZendriGameplay::ResourcesManager::PREFS_RESOURCE) +
+                                                GameManager::RESOURCE_CURRENT_SHOPPING,
+                                            -1),
+            0);
+        EXPECT_EQ(
+            KeyValueStoreExtension::GetLong(*store,
+                                            std::string(ZendriGameplay::ResourcesManager::PREFS_RESOURCE) +
+                                                GameManager::RESOURCE_SHOP_PROGRESS,
+                                            -1),
+            0);
+        EXPECT_EQ(store->GetInt(GameManager::KEY_LEVEL_COMPLETED, -1), 0);
+        EXPECT_EQ(store->GetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, -1), 2);
+    }
+}
