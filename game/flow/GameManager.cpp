@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include "game/shop/UnitHUD.h"
+
 #include "game/crowd/CameraController.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/UpgradeManager.h"
@@ -137,11 +139,11 @@ void GameManager::RegisterTallyObject(platform::Object& item, int value)
 
 void GameManager::ShowMoneyUnitHUD(platform::Transform* target, int amount)
 {
-    // The pop-up is set up with its target and "$" text by the money pop-up component once it exists.
-    (void)target;
-    (void)amount;
-    if (m_moneyUnitHUD && m_unitHUDsRoot)
-        GetObject().GetEngine().Instantiate(*m_moneyUnitHUD, m_unitHUDsRoot.Get());
+    if (!m_moneyUnitHUD || !m_unitHUDsRoot)
+        return;
+    platform::Object* popUp = GetObject().GetEngine().Instantiate(*m_moneyUnitHUD, m_unitHUDsRoot.Get());
+    if (UnitHUD* hud = popUp ? popUp->GetComponent<UnitHUD>() : nullptr)
+        hud->Init(target, "$" + std::to_string(amount), true);
 }
 
 void GameManager::DeleteAllPawns()

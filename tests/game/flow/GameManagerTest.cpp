@@ -28,7 +28,8 @@ TEST_P(LevelTarget, IsThePercentOfTheLevelTotalTruncated)
 }
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTarget,
                          ::testing::Values(TargetCase{0, 740}, TargetCase{3, 1480}, TargetCase{6, 246800},
-                                           TargetCase{9, 246800}));
+                                           TargetCase{9, 246800}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(FlowFixture, FirstRunShowsTheStartScreenInFrontEndWithTheTutorialLoaded)
 {
@@ -84,7 +85,8 @@ TEST_P(CheckLevel, ComparesTheBankWithTheTargetOrCompletesTheTutorial)
 }
 INSTANTIATE_TEST_SUITE_P(Cases, CheckLevel,
                          ::testing::Values(CheckCase{2, 0, true, 2}, CheckCase{2, -1, false, 2},
-                                           CheckCase{0, -1, true, 1}));
+                                           CheckCase{0, -1, true, 1}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 namespace
 {
@@ -115,7 +117,8 @@ TEST_P(StartScreenBanking, BanksTheLastRunOnceAndClearsProgressOnlyAfterAComplet
 }
 INSTANTIATE_TEST_SUITE_P(Cases, StartScreenBanking,
                          ::testing::Values(BankCase{0, 0, 1000, 400}, BankCase{250, 1, 1250, 0},
-                                           BankCase{250, 0, 1250, 400}));
+                                           BankCase{250, 0, 1250, 400}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 namespace
 {

@@ -107,7 +107,8 @@ TEST_P(Loop, RunsFromTheStartScreenBackToTheStartScreenWithTheRightLevel)
     EXPECT_EQ(s_events, expected);
 }
 INSTANTIATE_TEST_SUITE_P(Outcomes, Loop,
-                         ::testing::Values(LoopCase{1, true}, LoopCase{1, false}, LoopCase{2, false}));
+                         ::testing::Values(LoopCase{1, true}, LoopCase{1, false}, LoopCase{2, false}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 namespace
 {

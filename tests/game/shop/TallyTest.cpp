@@ -82,4 +82,5 @@ TEST_P(Tally, ShowsEveryItemInItsSlotThenFinishes)
     GameplayEvents::TallyFinished.Unsubscribe(&OnFinished);
 }
 INSTANTIATE_TEST_SUITE_P(Counts, Tally,
-                         ::testing::Values(TallyCase{0, 30}, TallyCase{6, 30}, TallyCase{12, 15}));
+                         ::testing::Values(TallyCase{0, 30}, TallyCase{6, 30}, TallyCase{12, 15}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
