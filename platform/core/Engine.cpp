@@ -55,7 +55,9 @@ Engine::~Engine()
     m_scenes.clear();
     FlushGraveyard();
     // After the objects: components may hand their bodies or sounds back to a system as they go.
-    m_systems.clear();
+    // Last added first, since later systems build on earlier ones (the UI draws into the window).
+    while (!m_systems.empty())
+        m_systems.pop_back();
     m_data.reset();
     HandleTable::s_active = nullptr;
     s_current = nullptr;
