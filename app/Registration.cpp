@@ -1,5 +1,7 @@
 #include "app/Registration.h"
 
+#include "game/flow/PrototypeController.h"
+
 #include "kit/Analytics.h"
 #include "sdk/SaveData.h"
 #include "sdk/SdkStartup.h"
@@ -114,6 +116,8 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriCore::SaveDataInterface::Register(registry);
     ZendriCore::SdkStartup::Register(registry);
     ZendriCore::SequenceHost::Register(registry);
+    GameController::Register(registry);
+    OldGameScreen::Register(registry);
     ZendriCore::UIAnimator::Register(registry);
     ZendriGameplay::Analytics::Register(registry);
     SpeedRecorder::Register(registry);
