@@ -1,5 +1,7 @@
 #include "app/Registration.h"
 
+#include "sdk/PopUpBase.h"
+
 #include "game/flow/PrototypeController.h"
 
 #include "kit/Analytics.h"
@@ -116,6 +118,7 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriCore::SaveDataInterface::Register(registry);
     ZendriCore::SdkStartup::Register(registry);
     ZendriCore::SequenceHost::Register(registry);
+    ZendriCore::PopUpBase::Register(registry);
     GameController::Register(registry);
     OldGameScreen::Register(registry);
     ZendriCore::UIAnimator::Register(registry);

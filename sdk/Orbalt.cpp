@@ -14,33 +14,41 @@ Orbalt& Orbalt::Instance()
     return *s_instance;
 }
 
-void Orbalt::InitialiseCoreOrbalt(std::shared_ptr<SaveDataManager> saveDataManager, std::shared_ptr<CoreUI> coreUI)
+void Orbalt::InitialiseCoreOrbalt(std::shared_ptr<SaveDataManager> saveDataManager,
+                                  std::shared_ptr<CoreUI> coreUI)
 {
     m_coreAccess = std::make_unique<CoreAccess>(std::move(saveDataManager), std::move(coreUI));
 }
 
-Orbalt::CoreAccess::CoreAccess(std::shared_ptr<SaveDataManager> saveDataManager, std::shared_ptr<CoreUI> coreUI)
+Orbalt::CoreAccess::CoreAccess(std::shared_ptr<SaveDataManager> saveDataManager,
+                               std::shared_ptr<CoreUI> coreUI)
     : m_saveDataManager(std::move(saveDataManager)), m_coreUI(std::move(coreUI))
 {
 }
 
-int Orbalt::CoreAccess::GetInt(const std::string& bucketKey, int defaultValue, const std::string& subKey) const
+int Orbalt::CoreAccess::GetInt(const std::string& bucketKey, int defaultValue,
+                               const std::string& subKey) const
 {
-    return m_saveDataManager ? m_saveDataManager->GetInt(bucketKey, subKey).value_or(defaultValue) : defaultValue;
+    return m_saveDataManager ? m_saveDataManager->GetInt(bucketKey, subKey).value_or(defaultValue)
+                             : defaultValue;
 }
 
 int64_t Orbalt::CoreAccess::GetLong(const std::string& bucketKey, int64_t defaultValue,
                                     const std::string& subKey) const
 {
-    return m_saveDataManager ? m_saveDataManager->GetLong(bucketKey, subKey).value_or(defaultValue) : defaultValue;
+    return m_saveDataManager ? m_saveDataManager->GetLong(bucketKey, subKey).value_or(defaultValue)
+                             : defaultValue;
 }
 
-float Orbalt::CoreAccess::GetFloat(const std::string& bucketKey, float defaultValue, const std::string& subKey) const
+float Orbalt::CoreAccess::GetFloat(const std::string& bucketKey, float defaultValue,
+                                   const std::string& subKey) const
 {
-    return m_saveDataManager ? m_saveDataManager->GetFloat(bucketKey, subKey).value_or(defaultValue) : defaultValue;
+    return m_saveDataManager ? m_saveDataManager->GetFloat(bucketKey, subKey).value_or(defaultValue)
+                             : defaultValue;
 }
 
-bool Orbalt::CoreAccess::GetBool(const std::string& bucketKey, bool defaultValue, const std::string& subKey) const
+bool Orbalt::CoreAccess::GetBool(const std::string& bucketKey, bool defaultValue,
+                                 const std::string& subKey) const
 {
     return GetInt(bucketKey, defaultValue ? 1 : 0, subKey) == 1;
 }
@@ -75,7 +83,8 @@ void Orbalt::CoreAccess::SetBool(const std::string& bucketKey, bool value, const
     SetInt(bucketKey, value ? 1 : 0, subKey);
 }
 
-void Orbalt::CoreAccess::SetString(const std::string& bucketKey, const std::string& value, const std::string& subKey)
+void Orbalt::CoreAccess::SetString(const std::string& bucketKey, const std::string& value,
+                                   const std::string& subKey)
 {
     if (m_saveDataManager)
         m_saveDataManager->SetString(bucketKey, subKey, value);

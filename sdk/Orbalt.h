@@ -33,8 +33,10 @@ public:
         CoreAccess(std::shared_ptr<SaveDataManager> saveDataManager, std::shared_ptr<CoreUI> coreUI);
 
         int GetInt(const std::string& bucketKey, int defaultValue, const std::string& subKey = "") const;
-        int64_t GetLong(const std::string& bucketKey, int64_t defaultValue, const std::string& subKey = "") const;
-        float GetFloat(const std::string& bucketKey, float defaultValue, const std::string& subKey = "") const;
+        int64_t GetLong(const std::string& bucketKey, int64_t defaultValue,
+                        const std::string& subKey = "") const;
+        float GetFloat(const std::string& bucketKey, float defaultValue,
+                       const std::string& subKey = "") const;
         bool GetBool(const std::string& bucketKey, bool defaultValue, const std::string& subKey = "") const;
         std::string GetString(const std::string& bucketKey, const std::string& defaultValue,
                               const std::string& subKey = "") const;
@@ -42,7 +44,8 @@ public:
         void SetLong(const std::string& bucketKey, int64_t value, const std::string& subKey = "");
         void SetFloat(const std::string& bucketKey, float value, const std::string& subKey = "");
         void SetBool(const std::string& bucketKey, bool value, const std::string& subKey = "");
-        void SetString(const std::string& bucketKey, const std::string& value, const std::string& subKey = "");
+        void SetString(const std::string& bucketKey, const std::string& value,
+                       const std::string& subKey = "");
         void DeleteKey(const std::string& bucketKey, const std::string& subKey = "");
         void SaveBucketData();
         platform::Object* GetCanvas() const;
@@ -55,7 +58,8 @@ public:
 
     // Absent until the SDK's start-up has run.
     CoreAccess* Core() const { return m_coreAccess.get(); }
-    void InitialiseCoreOrbalt(std::shared_ptr<SaveDataManager> saveDataManager, std::shared_ptr<CoreUI> coreUI);
+    void InitialiseCoreOrbalt(std::shared_ptr<SaveDataManager> saveDataManager,
+                              std::shared_ptr<CoreUI> coreUI);
 
 private:
     static std::unique_ptr<Orbalt> s_instance;
@@ -69,7 +73,8 @@ public:
     static void Save();
     static int GetInt(const std::string& bucketKey, int defaultValue, const std::string& subKey = "");
     static void SetInt(const std::string& bucketKey, int value, const std::string& subKey = "");
-    static int64_t GetLong(const std::string& bucketKey, int64_t defaultValue, const std::string& subKey = "");
+    static int64_t GetLong(const std::string& bucketKey, int64_t defaultValue,
+                           const std::string& subKey = "");
     static void SetLong(const std::string& bucketKey, int64_t value, const std::string& subKey = "");
     static float GetFloat(const std::string& bucketKey, float defaultValue, const std::string& subKey = "");
     static void SetFloat(const std::string& bucketKey, float value, const std::string& subKey = "");
@@ -77,7 +82,8 @@ public:
     static void SetBool(const std::string& bucketKey, bool value, const std::string& subKey = "");
     static std::string GetString(const std::string& bucketKey, const std::string& defaultValue,
                                  const std::string& subKey = "");
-    static void SetString(const std::string& bucketKey, const std::string& value, const std::string& subKey = "");
+    static void SetString(const std::string& bucketKey, const std::string& value,
+                          const std::string& subKey = "");
 };
 
 } // namespace ZendriCore

@@ -43,7 +43,8 @@ const SaveBucket* SaveDataManager::BucketOf(const std::string& bucketKey) const
     return nullptr;
 }
 
-std::optional<std::string> SaveDataManager::StoredKey(const std::string& bucketKey, const std::string& subKey) const
+std::optional<std::string> SaveDataManager::StoredKey(const std::string& bucketKey,
+                                                      const std::string& subKey) const
 {
     const SaveBucket* bucket = BucketOf(bucketKey);
     if (!bucket)
@@ -82,7 +83,8 @@ std::optional<float> SaveDataManager::GetFloat(const std::string& bucketKey, con
     return m_store.GetFloat(*key);
 }
 
-std::optional<std::string> SaveDataManager::GetString(const std::string& bucketKey, const std::string& subKey) const
+std::optional<std::string> SaveDataManager::GetString(const std::string& bucketKey,
+                                                      const std::string& subKey) const
 {
     auto key = StoredKey(bucketKey, subKey);
     if (!key || !m_store.HasKey(*key))
@@ -122,7 +124,8 @@ bool SaveDataManager::SetFloat(const std::string& bucketKey, const std::string& 
     return true;
 }
 
-bool SaveDataManager::SetString(const std::string& bucketKey, const std::string& subKey, const std::string& value)
+bool SaveDataManager::SetString(const std::string& bucketKey, const std::string& subKey,
+                                const std::string& value)
 {
     auto key = StoredKey(bucketKey, subKey);
     if (!key)

@@ -12,7 +12,8 @@ void SdkStartup::OnCreate()
     std::vector<SaveBucket> buckets;
     if (auto* saveData = GetObject().GetComponent<SaveDataInterface>())
         buckets = saveData->m_buckets;
-    auto saveDataManager = std::make_shared<SaveDataManager>(GetObject().GetEngine().Store(), std::move(buckets));
+    auto saveDataManager =
+        std::make_shared<SaveDataManager>(GetObject().GetEngine().Store(), std::move(buckets));
     auto coreUI = std::make_shared<CoreUI>();
     coreUI->m_canvas = m_canvas;
     Orbalt::Instance().InitialiseCoreOrbalt(std::move(saveDataManager), std::move(coreUI));

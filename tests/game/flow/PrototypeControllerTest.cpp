@@ -1,6 +1,6 @@
+#include "game/flow/PrototypeController.h"
 #include "TestEngine.h"
 #include "game/crowd/CameraController.h"
-#include "game/flow/PrototypeController.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
