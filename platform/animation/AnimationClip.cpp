@@ -129,29 +129,8 @@ template <> struct Codec<AnimationClip::Event>
         arg.m_kind = out.m_operation->m_kind;
         try
         {
-            switch (arg.m_kind)
-            {
-            case Argument::Kind::NONE:
-                if (!a.is_null())
-                    ctx.Fail(operation + " takes no argument");
-                break;
-            case Argument::Kind::INT:
-                Codec<int>::Read(a, arg.m_int, ctx);
-                break;
-            case Argument::Kind::FLOAT:
-                Codec<float>::Read(a, arg.m_float, ctx);
-                break;
-            case Argument::Kind::BOOL:
-                Codec<bool>::Read(a, arg.m_bool, ctx);
-                break;
-            case Argument::Kind::STRING:
-                Codec<std::string>::Read(a, arg.m_string, ctx);
-                break;
-            case Argument::Kind::OBJECT:
-                if (!a.is_null())
-                    Codec<std::string>::Read(a, out.m_objectArgumentPath, ctx);
-                break;
-            }
+            if (!platform::detail::ReadPlainArgument(a, arg, operation, ctx) && !a.is_null())
+                Codec<std::string>::Read(a, out.m_objectArgumentPath, ctx);
         }
         catch (const LoadError& e)
         {

@@ -82,8 +82,8 @@ const ObjectDesc& LoadContext::ResolvePath(const std::string& path) const
     for (const ObjectDesc& root : *m_sceneRoots)
         if (root.m_name == first)
         {
-            const ObjectDesc* found =
-                FindChildPath(root, slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1));
+            const ObjectDesc* found = FindChildPath(
+                root, slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1));
             if (found)
                 return *found;
             break;
@@ -99,7 +99,8 @@ Object* LoadContext::ObjectFor(const ObjectDesc& desc) const
 
 // ---------------------------------------------------------------- loader
 
-DataLoader::DataLoader(Engine& engine, std::filesystem::path dataDir) : m_engine(engine), m_dataDir(std::move(dataDir))
+DataLoader::DataLoader(Engine& engine, std::filesystem::path dataDir)
+    : m_engine(engine), m_dataDir(std::move(dataDir))
 {
 }
 
@@ -111,11 +112,11 @@ const TypeRegistry& DataLoader::Types() const
 }
 
 std::filesystem::path DataLoader::Resolve(const std::string& folder, const std::string& name,
-                                          const std::string& extension, const std::string& referringFile) const
+                                          const std::string& extension,
+                                          const std::string& referringFile) const
 {
-    auto refuse = [&](const std::string& why) {
-        throw LoadError(referringFile, "", "", "name \"" + name + "\" " + why);
-    };
+    auto refuse = [&](const std::string& why)
+    { throw LoadError(referringFile, "", "", "name \"" + name + "\" " + why); };
     if (name.empty())
         refuse("is empty");
     if (name.find('\0') != std::string::npos || name.find('\\') != std::string::npos || name.front() == '/')
@@ -175,7 +176,8 @@ nlohmann::json DataLoader::ReadJson(const std::filesystem::path& file, const std
                 ++column;
         }
         throw LoadError(shownName, "", "",
-                        "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column));
+                        "not valid JSON at line " + std::to_string(line) + ", column " +
+                            std::to_string(column));
     }
 }
 
@@ -282,15 +284,16 @@ std::shared_ptr<const Asset> DataLoader::LoadAsset(const std::string& path, cons
         asset = std::move(created);
         m_assets[path] = asset;
     }
-    if (expected && !expected->Is(*Types().Find(typeid(*asset))) && !Types().Find(typeid(*asset))->Is(*expected))
+    if (expected && !expected->Is(*Types().Find(typeid(*asset))) &&
+        !Types().Find(typeid(*asset))->Is(*expected))
         throw LoadError(shown, "", "type", "is not a " + expected->Name());
     return asset;
 }
 
 // ---------------------------------------------------------------- parsing
 
-ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& file, const std::string& parentPath,
-                                   int scopeOffset)
+ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& file,
+                                   const std::string& parentPath, int scopeOffset)
 {
     if (!j.is_object())
         throw LoadError(file, parentPath, "", "an object is written as a JSON object");
@@ -303,10 +306,11 @@ ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& f
         name = j["name"].get<std::string>();
     }
     const std::string path = Join(parentPath, name);
-    static const char* const KEYS[] = {"name",       "tag",      "layer",     "active",   "position", "rotation",
-                                       "scale",      "components", "children", "template", "overrides"};
+    static const char* const KEYS[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                       "scale", "components", "children", "template", "overrides"};
     for (auto& [key, value] : j.items())
-        if (std::find_if(std::begin(KEYS), std::end(KEYS), [&](const char* k) { return key == k; }) == std::end(KEYS))
+        if (std::find_if(std::begin(KEYS), std::end(KEYS), [&](const char* k) { return key == k; }) ==
+            std::end(KEYS))
             throw LoadError(file, path, key, "unknown field of an object");
 
     LoadContext ctx;
@@ -399,8 +403,8 @@ ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& f
     return desc;
 }
 
-void DataLoader::ApplyOverrides(ObjectDesc& instance, const nlohmann::json& overrides, const std::string& file,
-                                const std::string& path, int scopeOffset)
+void DataLoader::ApplyOverrides(ObjectDesc& instance, const nlohmann::json& overrides,
+                                const std::string& file, const std::string& path, int scopeOffset)
 {
     if (!overrides.is_object())
         throw LoadError(file, path, "overrides", "expected an object of object paths");
@@ -493,8 +497,9 @@ void DataLoader::ParseComponents(ObjectDesc& desc, const nlohmann::json& list, c
     }
 }
 
-void DataLoader::ParseFieldsInto(ComponentDesc& component, const nlohmann::json& fields, const std::string& file,
-                                 const std::string& path, int scopeUp, bool allowType)
+void DataLoader::ParseFieldsInto(ComponentDesc& component, const nlohmann::json& fields,
+                                 const std::string& file, const std::string& path, int scopeUp,
+                                 bool allowType)
 {
     if (!fields.is_object())
         throw LoadError(file, path, component.m_type->Name(), "expected an object of fields");
@@ -675,28 +680,8 @@ void Codec<Binding>::Read(const nlohmann::json& j, Binding& out, LoadContext& ct
     arg.m_kind = op->m_kind;
     const nlohmann::json none;
     const nlohmann::json& a = j.contains("argument") ? j["argument"] : none;
-    switch (op->m_kind)
-    {
-    case Argument::Kind::NONE:
-        if (!a.is_null())
-            ctx.Fail(op->m_name + " takes no argument");
-        break;
-    case Argument::Kind::INT:
-        Codec<int>::Read(a, arg.m_int, ctx);
-        break;
-    case Argument::Kind::FLOAT:
-        Codec<float>::Read(a, arg.m_float, ctx);
-        break;
-    case Argument::Kind::BOOL:
-        Codec<bool>::Read(a, arg.m_bool, ctx);
-        break;
-    case Argument::Kind::STRING:
-        Codec<std::string>::Read(a, arg.m_string, ctx);
-        break;
-    case Argument::Kind::OBJECT:
+    if (!detail::ReadPlainArgument(a, arg, op->m_name, ctx))
         Codec<Ref<Object>>::Read(a, arg.m_object, ctx);
-        break;
-    }
     if (ctx.Validating())
         return;
     out.m_target = Ref<Object>(ctx.ObjectFor(target));
@@ -722,6 +707,32 @@ void InvokeAll(const std::vector<Binding>& bindings)
 
 namespace detail
 {
+bool ReadPlainArgument(const nlohmann::json& a, Argument& arg, const std::string& operation, LoadContext& ctx)
+{
+    switch (arg.m_kind)
+    {
+    case Argument::Kind::NONE:
+        if (!a.is_null())
+            ctx.Fail(operation + " takes no argument");
+        return true;
+    case Argument::Kind::INT:
+        Codec<int>::Read(a, arg.m_int, ctx);
+        return true;
+    case Argument::Kind::FLOAT:
+        Codec<float>::Read(a, arg.m_float, ctx);
+        return true;
+    case Argument::Kind::BOOL:
+        Codec<bool>::Read(a, arg.m_bool, ctx);
+        return true;
+    case Argument::Kind::STRING:
+        Codec<std::string>::Read(a, arg.m_string, ctx);
+        return true;
+    case Argument::Kind::OBJECT:
+        return false;
+    }
+    return false;
+}
+
 bool ParseHexColour(const std::string& text, glm::vec4& out)
 {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#')

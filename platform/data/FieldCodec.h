@@ -84,16 +84,26 @@ template <int N> void ReadFloats(const nlohmann::json& j, float* out, LoadContex
     }
 }
 bool ParseHexColour(const std::string& text, glm::vec4& out);
+// Reads a binding's argument of every kind but OBJECT, whose reference the caller resolves itself;
+// returns false for OBJECT.
+bool ReadPlainArgument(const nlohmann::json& value, Argument& arg, const std::string& operation,
+                       LoadContext& ctx);
 glm::quat EulerDegrees(const glm::vec3& degrees);
 } // namespace detail
 
 template <> struct Codec<glm::vec2>
 {
-    static void Read(const nlohmann::json& j, glm::vec2& out, LoadContext& ctx) { detail::ReadFloats<2>(j, &out.x, ctx); }
+    static void Read(const nlohmann::json& j, glm::vec2& out, LoadContext& ctx)
+    {
+        detail::ReadFloats<2>(j, &out.x, ctx);
+    }
 };
 template <> struct Codec<glm::vec3>
 {
-    static void Read(const nlohmann::json& j, glm::vec3& out, LoadContext& ctx) { detail::ReadFloats<3>(j, &out.x, ctx); }
+    static void Read(const nlohmann::json& j, glm::vec3& out, LoadContext& ctx)
+    {
+        detail::ReadFloats<3>(j, &out.x, ctx);
+    }
 };
 // Colours: [r, g, b, a] in 0..1 or "#RRGGBB" / "#RRGGBBAA".
 template <> struct Codec<glm::vec4>
@@ -195,7 +205,8 @@ template <class T> struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Compo
             for (const ComponentDesc& c : target.m_components)
                 has = has || c.m_type->template Is<T>();
             if (!has)
-                ctx.Fail("object \"" + j.get<std::string>() + "\" has no component of the type this field needs");
+                ctx.Fail("object \"" + j.get<std::string>() +
+                         "\" has no component of the type this field needs");
             return;
         }
         out = Ref<T>(ctx.ObjectFor(target)->template GetComponent<T>());
@@ -236,7 +247,8 @@ template <> struct Codec<Binding>
     static void Read(const nlohmann::json& j, Binding& out, LoadContext& ctx);
 };
 
-template <class V> void Codec<std::vector<V>>::Read(const nlohmann::json& j, std::vector<V>& out, LoadContext& ctx)
+template <class V>
+void Codec<std::vector<V>>::Read(const nlohmann::json& j, std::vector<V>& out, LoadContext& ctx)
 {
     if (!j.is_array())
         ctx.Fail("expected an array");
