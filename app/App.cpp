@@ -2,6 +2,9 @@
 
 #include "app/Registration.h"
 #include "app/Systems.h"
+#include "game/flow/AutoPlayer.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/ScenarioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/UserData.h"
@@ -50,10 +53,10 @@ int Run(const Options& options)
 
     platform::Engine::Config config;
     config.m_dataDir = options.m_dataDir.empty() ? std::filesystem::path(AISLEMOB_DATA_DIR)
-                                               : std::filesystem::path(options.m_dataDir);
+                                                 : std::filesystem::path(options.m_dataDir);
     config.m_fixedFrameTime = options.m_fixedDt;
-    config.m_seed = options.m_seed.value_or(static_cast<uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu));
+    config.m_seed = options.m_seed.value_or(
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu));
     if (!std::filesystem::is_directory(config.m_dataDir))
     {
         platform::Log::Line("data folder not found: " + config.m_dataDir.string());
@@ -66,8 +69,9 @@ int Run(const Options& options)
         RegisterAllTypes(engine.Types());
         AddEngineSystems(engine, effective);
 
-        std::filesystem::path savePath =
-            options.m_savePath.empty() ? platform::DefaultSavePath() : std::filesystem::path(options.m_savePath);
+        std::filesystem::path savePath = options.m_savePath.empty()
+                                             ? platform::DefaultSavePath()
+                                             : std::filesystem::path(options.m_savePath);
         if (savePath.empty())
         {
             platform::Log::Line("no user data folder; progress is kept in memory for this run only");
@@ -79,6 +83,20 @@ int Run(const Options& options)
         }
         if (options.m_resetSave)
             engine.Store().DeleteAll();
+        if (options.m_level)
+        {
+            const int level = static_cast<int>(*options.m_level);
+            engine.Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, level);
+            // A level past the tutorial is played as one: with its clock, without the tutorial pop-up.
+            if (level > 0)
+                engine.Store().SetInt(GameManager::KEY_FTUE, 1);
+        }
+        if (options.m_autoplay)
+        {
+            platform::Object* bot = engine.CreateObject("AutoPlayer");
+            bot->AddComponent<AutoPlayer>();
+            engine.KeepAcrossLoads(bot);
+        }
 
         engine.LoadScene(options.m_scene, platform::LoadMode::SINGLE);
 
@@ -97,7 +115,8 @@ int Run(const Options& options)
             ++frames;
             if (paced)
                 std::this_thread::sleep_until(
-                    start + std::chrono::duration<double>(1.0 / platform::input::Application::TargetFrameRate()));
+                    start +
+                    std::chrono::duration<double>(1.0 / platform::input::Application::TargetFrameRate()));
         }
         const bool shot = options.m_screenshot.empty() || WriteScreenshot(engine, options.m_screenshot);
         // Closing the window has already sent the quit notice.

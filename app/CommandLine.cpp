@@ -22,7 +22,8 @@ long ParseCount(const std::string& option, const std::string& text)
     long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 0)
-        throw std::invalid_argument("option " + option + " wants a whole number of 0 or more, not '" + text + "'");
+        throw std::invalid_argument("option " + option + " wants a whole number of 0 or more, not '" + text +
+                                    "'");
     return value;
 }
 
@@ -39,7 +40,8 @@ double ParseSeconds(const std::string& option, const std::string& text)
         used = 0;
     }
     if (used != text.size() || !std::isfinite(value) || value < 0.0)
-        throw std::invalid_argument("option " + option + " wants a number of seconds of 0 or more, not '" + text + "'");
+        throw std::invalid_argument("option " + option + " wants a number of seconds of 0 or more, not '" +
+                                    text + "'");
     return value;
 }
 } // namespace
@@ -79,6 +81,14 @@ Options ParseCommandLine(const std::vector<std::string>& args)
             o.m_screenshot = Value(args, i);
         else if (a == "--input")
             o.m_inputFile = Value(args, i);
+        else if (a == "--level")
+        {
+            o.m_level = ParseCount(a, Value(args, i));
+            if (*o.m_level > 1000000)
+                throw std::invalid_argument("option --level wants a level of at most 1000000");
+        }
+        else if (a == "--autoplay")
+            o.m_autoplay = true;
         else if (a == "--help" || a == "-h")
             o.m_help = true;
         else
@@ -107,6 +117,8 @@ const char* UsageText()
            "  --screenshot FILE\n"
            "                   write a PNG of the last frame to FILE (headless too)\n"
            "  --input FILE     play the pointer script FILE (timed presses, moves, drags)\n"
+           "  --level N        start at level N (0 is the tutorial); the save keeps it\n"
+           "  --autoplay       a bot plays: buys upgrades, starts levels, steers, continues\n"
            "  --help           this text\n";
 }
 

@@ -17,11 +17,13 @@ struct Options
     std::optional<uint32_t> m_seed;
     std::string m_savePath; // empty: the user's data folder
     bool m_resetSave = false;
-    std::string m_dataDir;  // empty: the data folder the game was built with
+    std::string m_dataDir; // empty: the data folder the game was built with
     std::string m_scene = "Main";
     std::string m_logFile;
-    std::string m_screenshot; // empty: none; else a PNG of the last frame is written there
-    std::string m_inputFile;  // empty: none; else a pointer script played through the input path
+    std::string m_screenshot;    // empty: none; else a PNG of the last frame is written there
+    std::string m_inputFile;     // empty: none; else a pointer script played through the input path
+    std::optional<long> m_level; // start at this level: written to the save as the current level
+    bool m_autoplay = false;     // a bot plays through the pointer path
     bool m_help = false;
 };
 

@@ -164,6 +164,7 @@ void GameManager::GameplayEvents_LevelLoaded()
     if (m_cursorMaterial)
         m_cursorMaterial->SetAlpha(m_cursorOpacityPerLevel[std::min<size_t>(
             static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_cursorOpacityPerLevel.size() - 1)]);
+    platform::Log::Line("level " + std::to_string(m_lastLeveLoaded) + " loaded");
     InstantiatePawnsAtInitPoint();
 }
 

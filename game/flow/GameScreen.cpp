@@ -6,6 +6,7 @@
 #include "game/flow/GameplayEvents.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/data/Registration.h"
 #include "platform/ui/Text.h"
 #include "sdk/UIAnimator.h"
@@ -55,6 +56,7 @@ void GameScreen::ShowFTUE()
     }
     GetObject().GetEngine().GetTime().SetTimeScale(0.0f);
     m_pausedTime = true;
+    platform::Log::Line("tutorial pop-up: game time stopped until it is tapped");
     SetActive(m_ftue, true);
     SetActive(m_ftueTapToContinueText.Get(), false);
     if (ZendriCore::UIAnimator* popup = m_ftue.Get())
@@ -94,6 +96,7 @@ void GameScreen::OnStart()
 
 void GameScreen::TimeOutAction()
 {
+    platform::Log::Line("time out");
     GameplayEvents::SendTimeOutEvent();
     SetActive(m_timeOut, true);
     if (ZendriCore::UIAnimator* banner = m_timeOut.Get())

@@ -1,6 +1,7 @@
 #include "game/flow/ScreenManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/data/DataLoader.h"
 #include "platform/data/Registration.h"
 #include "platform/ui/Canvas.h"
@@ -170,6 +171,8 @@ void ScreenManager::Swap(Screen* prev)
         if (Screen* screen = gone.Get())
             engine.Destroy(&screen->GetObject());
     m_screensToDestory.clear();
+    if (Screen* current = GetCurrentScreen())
+        platform::Log::Line("screen: " + current->GetObject().Name());
 }
 
 void ScreenManager::Register(platform::TypeRegistry& registry)

@@ -1,5 +1,5 @@
-#include "TestEngine.h"
 #include "app/CommandLine.h"
+#include "TestEngine.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <cstdio>
@@ -56,6 +56,8 @@ TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
         {{"--seconds", "1e999"}, "--seconds wants a number"},
         {{"--seed", "99999999999"}, "--seed wants a number below"},
         {{"--save", ""}, "--save needs a non-empty value"},
+        {{"--level", "two"}, "--level wants a whole number"},
+        {{"--level", "2000000"}, "--level wants a level of at most"},
     };
     for (const Case& c : cases)
     {
@@ -121,6 +123,30 @@ TEST(CommandLine, ADataErrorNamesFileObjectAndFieldAndExitsWithOne)
     Result r = RunGame({"--headless", "--frames", "5", "--save", (dir.m_path / "s.db").string(), "--data",
                         (dir.m_path / "data").string(), "--scene", "supermarket7 - single room"});
     EXPECT_EQ(r.m_status, 1) << r.m_output;
-    for (const char* piece : {"scenes/supermarket7 - single room.json", "object \"Chunk\"", "field \"m_wobble\""})
+    for (const char* piece :
+         {"scenes/supermarket7 - single room.json", "object \"Chunk\"", "field \"m_wobble\""})
         EXPECT_NE(r.m_output.find(piece), std::string::npos) << "missing " << piece << " in: " << r.m_output;
+}
+
+// The bot plays a whole level through the pointer path: start, the clock running out, the
+// level-complete screen, continue, and the start screen of the level loaded again.
+TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
+{
+    TempDir dir;
+    const std::string save = (dir.m_path / "save.db").string();
+    Result r = RunGame(
+        {"--headless", "--fixed-dt", "--autoplay", "--level", "2", "--frames", "3600", "--save", save});
+    ASSERT_EQ(r.m_status, 0) << r.m_output;
+    size_t at = 0;
+    for (const char* line :
+         {"level 2 loaded", "autoplay: tap start", "screen: GameScreen", "time out",
+          "screen: LevelCompleteScreen", "autoplay: tap continue", "screen: StartScreen", "level 2 loaded"})
+    {
+        at = r.m_output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" in order in\n" << r.m_output;
+    }
+    EXPECT_EQ(r.m_output.find("tutorial pop-up"), std::string::npos);
+    auto store = platform::KeyValueStore::OpenFile(save);
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 2);
+    EXPECT_EQ(store->GetInt("FTUE"), 1);
 }

@@ -1,0 +1,149 @@
+#include "game/flow/AutoPlayer.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScreen.h"
+#include "game/flow/LevelCompleteScreen.h"
+#include "game/flow/ScreenManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/Registration.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "sdk/UIAnimator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// The middle of a UI element in screen pixels; absent when it is not on a canvas.
+bool ScreenCentre(const platform::Object& element, glm::vec2& at)
+{
+    const auto* rect = element.GetComponent<platform::ui::RectTransform>();
+    const platform::ui::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas)
+        return false;
+    const platform::ui::Placement place = platform::ui::RectTransform::PlacementOf(element);
+    at = canvas->CanvasToScreen(place.ToCanvas(place.m_rect.Center()));
+    return true;
+}
+
+bool Shown(const platform::Object* element)
+{
+    return element && element->IsActiveInHierarchy();
+}
+} // namespace
+
+void AutoPlayer::OnUpdate()
+{
+    platform::Engine& engine = GetObject().GetEngine();
+    auto* input = platform::input::InputSystem::Find();
+    // Scenes without the game's screens (the labs) have nothing to play.
+    auto* screens = engine.FindFirstComponent<UI::ScreenManager>();
+    if (!input || !screens)
+        return;
+    UI::Screen* screen = screens->GetCurrentScreen();
+    if (!screen || !screen->GetObject().IsActiveInHierarchy())
+        return;
+    const double now = engine.GetTime().UnscaledNow();
+    if (screen != m_lastScreen.Get())
+    {
+        m_lastScreen = screen;
+        m_busyUntil = std::max(m_busyUntil, now + LOOK_AT_NEW_SCREEN);
+    }
+    if (now < m_busyUntil || (input->IsScriptPlaying() && !input->ScriptFinished()))
+        return;
+    switch (screen->GetScreenID())
+    {
+    case GameScreenManager::ScreenID::START_SCREEN:
+        OnStartScreen(screen->GetObject());
+        break;
+    case GameScreenManager::ScreenID::GAMEPLAY_SCREEN:
+        OnGameScreen(screen->GetObject());
+        break;
+    case GameScreenManager::ScreenID::LEVEL_COMPLETE:
+        OnLevelCompleteScreen(screen->GetObject());
+        break;
+    default:
+        break;
+    }
+}
+
+void AutoPlayer::OnStartScreen(platform::Object& screen)
+{
+    platform::Transform* start = screen.GetTransform().Find("StartControl");
+    TapIfShown(start ? &start->GetObject() : nullptr, "start");
+}
+
+void AutoPlayer::OnGameScreen(platform::Object& screen)
+{
+    auto* game = screen.GetComponent<GameScreen>();
+    if (!game)
+        return;
+    // The tutorial pop-up takes a tap only once its prompt is up.
+    if (Shown(game->m_ftueTapToContinueText.Get()))
+    {
+        TapIfShown(game->m_ftue.Get() ? &game->m_ftue.Get()->GetObject() : nullptr, "tutorial prompt");
+        return;
+    }
+    GameManager* manager = GameManager::Instance();
+    if (manager && manager->GameIsPlaying() && GetObject().GetEngine().GetTime().TimeScale() > 0.0f)
+        Drag();
+}
+
+void AutoPlayer::OnLevelCompleteScreen(platform::Object& screen)
+{
+    auto* complete = screen.GetComponent<LevelCompleteScreen>();
+    platform::Object* button = complete ? complete->m_continueButton.Get() : nullptr;
+    auto* control = button ? button->GetComponent<platform::ui::Button>() : nullptr;
+    if (control && control->IsInteractable())
+        TapIfShown(button, "continue");
+}
+
+bool AutoPlayer::TapIfShown(platform::Object* element, const std::string& what)
+{
+    glm::vec2 at;
+    if (!Shown(element) || !ScreenCentre(*element, at))
+        return false;
+    Tap(at, what);
+    return true;
+}
+
+void AutoPlayer::Tap(glm::vec2 at, const std::string& what)
+{
+    platform::Engine& engine = GetObject().GetEngine();
+    platform::input::InputSystem::Find()->PlayScript(platform::input::PointerScript().Tap(0.0, at));
+    m_busyUntil = engine.GetTime().UnscaledNow() + PAUSE_AFTER_TAP;
+    ++m_taps;
+    platform::Log::Line("autoplay: tap " + what);
+}
+
+void AutoPlayer::Drag()
+{
+    platform::Engine& engine = GetObject().GetEngine();
+    auto* input = platform::input::InputSystem::Find();
+    const glm::vec2 size = input->ScreenSize();
+    // A thumb on the lower half of the screen swinging about where it first pressed, as a player
+    // steers with a virtual stick.
+    const glm::vec2 origin(size.x * engine.GetRandom().Range(0.35f, 0.65f),
+                           size.y * engine.GetRandom().Range(0.2f, 0.4f));
+    const float reach = 0.18f * size.x;
+    std::vector<glm::vec2> points{origin};
+    float angle = engine.GetRandom().Range(0.0f, 6.2831853f);
+    for (int i = 0; i < 4; ++i)
+    {
+        angle += engine.GetRandom().Range(-1.2f, 1.2f);
+        points.push_back(origin + reach * glm::vec2(std::cos(angle), std::sin(angle)));
+    }
+    input->PlayScript(platform::input::PointerScript().Drag(0.0, points, DRAG_SECONDS));
+    m_busyUntil = engine.GetTime().UnscaledNow() + DRAG_SECONDS;
+    ++m_drags;
+}
+
+void AutoPlayer::Register(platform::TypeRegistry& registry)
+{
+    registry.Component<AutoPlayer>("AutoPlayer");
+}
