@@ -204,6 +204,9 @@ public:
             return false;
         if (a.m_body == b.m_body)
             return false;
+        if (a.m_body && b.m_body && !a.m_trigger && !b.m_trigger && a.m_body->m_collisionGroup != 0 &&
+            a.m_body->m_collisionGroup == b.m_body->m_collisionGroup)
+            return false;
         if (!a.m_trigger && !b.m_trigger && !a.m_dynamic && !b.m_dynamic)
             return false;
         return (a.m_layers & b.m_collides) != 0;

@@ -72,6 +72,14 @@ void Rigidbody::SetIsKinematic(bool kinematic)
     Changed();
 }
 
+void Rigidbody::SetCollisionGroup(uintptr_t group)
+{
+    if (group == m_collisionGroup)
+        return;
+    m_collisionGroup = group;
+    Changed(); // back into the broadphase, which drops the pairs the group now rules out
+}
+
 void Rigidbody::SetDrag(float drag)
 {
     m_drag = drag;

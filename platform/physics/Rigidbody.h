@@ -4,6 +4,7 @@
 
 #include <LinearMath/btTransform.h>
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -60,6 +61,11 @@ public:
     // Rotation about a world axis is frozen when its flag is set.
     glm::bvec3 FreezeRotation() const { return {m_freezeRotationX, m_freezeRotationY, m_freezeRotationZ}; }
     void SetFreezeRotation(glm::bvec3 freeze);
+
+    // Solid bodies that share a non-zero group never touch each other: the parts of one ragdoll
+    // overlap at their joints and have no use for contacts among themselves.
+    uintptr_t CollisionGroup() const { return m_collisionGroup; }
+    void SetCollisionGroup(uintptr_t group);
 
     glm::vec3 Velocity() const;
     void SetVelocity(const glm::vec3& velocity);
@@ -137,6 +143,7 @@ private:
     glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     uint32_t m_layerBits = 0;    // layers of its solid colliders
     uint32_t m_collidesBits = 0; // layers those collide with
+    uintptr_t m_collisionGroup = 0;
 };
 
 } // namespace platform

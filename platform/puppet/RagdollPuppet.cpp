@@ -156,6 +156,7 @@ void RagdollPuppet::Collect()
     {
         Rigidbody& body = *bone.m_body;
         body.SetIsKinematic(m_mode == Mode::KINEMATIC);
+        body.SetCollisionGroup(reinterpret_cast<uintptr_t>(this));
         if (bone.m_parent < 0)
             continue;
         Rigidbody& parent = *m_bones[bone.m_parent].m_body;

@@ -210,3 +210,54 @@ TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushesDynamicOnes)
     ASSERT_TRUE(e.World().Raycast(glm::vec3(x, 3, 0), glm::vec3(0, -1, 0), 5.0f, ~0u, hit));
     EXPECT_EQ(hit.m_rigidbody, kinematic);
 }
+
+// Two overlapping boxes push apart unless they share a collision group, also when the group is set
+// after their contact has begun.
+TEST(Rigidbody, BodiesOfOneCollisionGroupPassThroughEachOther)
+{
+    struct Case
+    {
+        const char* m_name;
+        uintptr_t m_groupA;
+        uintptr_t m_groupB;
+        bool m_groupAfterContact;
+        bool m_pushedApart;
+    };
+    const Case cases[] = {
+        {"no groups", 0, 0, false, true},
+        {"different groups", 1, 2, false, true},
+        {"same group", 7, 7, false, false},
+        {"same group set while touching", 7, 7, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        StepEngine e;
+        Object* a = Make(e, "A", glm::vec3(0.0f));
+        Object* b = Make(e, "B", glm::vec3(0.5f, 0.0f, 0.0f));
+        Rigidbody* bodyA = AddBody(a, 1.0f, false);
+        Rigidbody* bodyB = AddBody(b, 1.0f, false);
+        AddBox(a);
+        AddBox(b);
+        if (c.m_groupAfterContact)
+            e.Frames(1);
+        else
+            e.Frames(0);
+        bodyA->SetCollisionGroup(c.m_groupA);
+        bodyB->SetCollisionGroup(c.m_groupB);
+        if (c.m_groupAfterContact)
+        {
+            // Back where they started, at rest, so only a contact from now on could move them.
+            bodyA->SetPosition(glm::vec3(0.0f));
+            bodyB->SetPosition(glm::vec3(0.5f, 0.0f, 0.0f));
+            bodyA->SetVelocity(glm::vec3(0.0f));
+            bodyB->SetVelocity(glm::vec3(0.0f));
+        }
+        e.Frames(20);
+        const float gap = b->GetTransform().Position().x - a->GetTransform().Position().x;
+        if (c.m_pushedApart)
+            EXPECT_GT(gap, 0.9f);
+        else
+            EXPECT_NEAR(gap, 0.5f, 1e-4f);
+    }
+}
