@@ -18,10 +18,15 @@
 #include "game/crowd/MovementRecorder.h"
 #include "game/crowd/RagDoll.h"
 #include "game/crowd/SpeedRecorder.h"
+#include "game/economy/CoinWidget.h"
 #include "game/economy/ResourcesManager.h"
+#include "game/economy/ResourcesWidget.h"
 #include "game/economy/SimpleBank.h"
 #include "game/economy/UpgradeCost.h"
+#include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/economy/WhileYouWereAwayPopUp.h"
+#include "game/flow/AutoPlayer.h"
 #include "game/flow/Chunk.h"
 #include "game/flow/FrontEndScreens.h"
 #include "game/flow/GameManager.h"
@@ -112,6 +117,9 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriGameplay::ResourcesManager::Register(registry);
     UpgradeCost::Register(registry);
     UpgradeManager::Register(registry);
+    UpgradeButton::Register(registry);
+    ZendriGameplay::CoinWidget::Register(registry);
+    ZendriGameplay::ResourcesWidget::Register(registry);
     ZendriGameplay::SimplePaletteScriptable::Register(registry);
     ZendriGameplay::SimplePaletteManager::Register(registry);
     MovementRecorder::Register(registry);
@@ -119,6 +127,8 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriCore::SdkStartup::Register(registry);
     ZendriCore::SequenceHost::Register(registry);
     ZendriCore::PopUpBase::Register(registry);
+    WhileYouWereAwayPopUp::Register(registry);
+    AutoPlayer::Register(registry);
     GameController::Register(registry);
     OldGameScreen::Register(registry);
     ZendriCore::UIAnimator::Register(registry);

@@ -1,11 +1,14 @@
 #include "game/economy/UpgradeManager.h"
 
+#include "game/economy/WhileYouWereAwayPopUp.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "platform/core/Log.h"
 #include "platform/data/Registration.h"
 #include "platform/store/KeyValueStore.h"
+#include "sdk/TimeUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -96,6 +99,61 @@ void UpgradeManager::Upgrade(Type type)
         }
         break;
     }
+}
+
+bool UpgradeManager::CanUpgrade(Type type) const
+{
+    switch (type)
+    {
+    case Type::EARNINGS:
+    case Type::TIME:
+        return true;
+    case Type::CROWD:
+        return m_crowdUpgradeLevel < GameManager::MaxCrowdLevel();
+    }
+    return false;
+}
+
+namespace
+{
+int32_t NowSeconds32()
+{
+    // Cut to 32 bits; differences stay right across the wrap because they are taken modulo 2^32.
+    return static_cast<int32_t>(ZendriCore::TimeUtils::GetEpochTimeSeconds());
+}
+} // namespace
+
+void UpgradeManager::CreateTimeStamp()
+{
+    Store().SetInt(OFFLINE_TIMESTAMP, NowSeconds32());
+}
+
+void UpgradeManager::CheckOfflineEarnings()
+{
+    if (m_earningsLevel < 2)
+        return;
+    const int32_t now = NowSeconds32();
+    const int32_t stamp = Store().GetInt(OFFLINE_TIMESTAMP, now);
+    const auto away = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(stamp));
+    // A clock set back gives a negative time away, which pays nothing.
+    if (away < MIN_OFFLINE_SECONDS)
+        return;
+    if (auto* popUp = ZendriCore::PopUpBase::ShowPopup<WhileYouWereAwayPopUp>(OFFLINE_POPUP))
+        popUp->Configure(std::min(away, MAX_OFFLINE_SECONDS));
+}
+
+void UpgradeManager::OnAppPause(bool paused)
+{
+    if (paused)
+        CreateTimeStamp();
+    else
+        CheckOfflineEarnings();
+}
+
+void UpgradeManager::OnAppQuit()
+{
+    CreateTimeStamp();
+    SceneSingleton::OnAppQuit();
 }
 
 const UpgradeCost* UpgradeManager::CostOf(Type type) const

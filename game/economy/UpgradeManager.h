@@ -25,6 +25,12 @@ public:
     static constexpr const char* EXPLOSION = "explosion";
     static constexpr const char* CAR_UPGRADE = "car_upgrade";
     static constexpr const char* EARNINGS = "earnings";
+    // Epoch seconds, cut to 32 bits, of the last pause or quit.
+    static constexpr const char* OFFLINE_TIMESTAMP = "offearn_timestamp";
+    static constexpr const char* OFFLINE_POPUP = "UI/WhileYouWereAwayPopUp";
+    // Shorter absences pay nothing; longer ones are paid as if this long.
+    static constexpr int MIN_OFFLINE_SECONDS = 61;
+    static constexpr int MAX_OFFLINE_SECONDS = 7200;
 
     void Init() override;
 
@@ -35,12 +41,25 @@ public:
     int GetEarningsPerMinute() const;
     // Raises the level by one; the price is taken by the caller.
     void Upgrade(Type type);
+    // False once buying would not raise the level (the largest crowd), or for a value outside the
+    // enumeration.
+    bool CanUpgrade(Type type) const;
+
+    void CreateTimeStamp();
+    // Offers the earnings for the time since the stamp in a pop-up.
+    void CheckOfflineEarnings();
 
     static void Register(platform::TypeRegistry& registry);
 
     std::shared_ptr<const UpgradeCost> m_crowdCost;
     std::shared_ptr<const UpgradeCost> m_timeCost;
     std::shared_ptr<const UpgradeCost> m_offlineCost;
+
+protected:
+    // A fresh start counts as a return: time away since the last quit is paid too.
+    void OnStart() override { CheckOfflineEarnings(); }
+    void OnAppPause(bool paused) override;
+    void OnAppQuit() override;
 
 private:
     const UpgradeCost* CostOf(Type type) const;

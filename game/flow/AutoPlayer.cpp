@@ -1,5 +1,7 @@
 #include "game/flow/AutoPlayer.h"
 
+#include "game/economy/UpgradeButton.h"
+#include "game/economy/WhileYouWereAwayPopUp.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScreen.h"
 #include "game/flow/LevelCompleteScreen.h"
@@ -49,6 +51,16 @@ void AutoPlayer::OnUpdate()
     if (!screen || !screen->GetObject().IsActiveInHierarchy())
         return;
     const double now = engine.GetTime().UnscaledNow();
+    // A pop-up over the screens comes first: collect what was earned away.
+    if (auto* away = engine.FindFirstComponent<WhileYouWereAwayPopUp>())
+    {
+        if (now >= m_busyUntil && !(input->IsScriptPlaying() && !input->ScriptFinished()))
+        {
+            platform::Transform* collect = away->GetTransform().Find("Panel/Collect");
+            TapIfShown(collect ? &collect->GetObject() : nullptr, "collect");
+        }
+        return;
+    }
     if (screen != m_lastScreen.Get())
     {
         m_lastScreen = screen;
@@ -74,6 +86,20 @@ void AutoPlayer::OnUpdate()
 
 void AutoPlayer::OnStartScreen(platform::Object& screen)
 {
+    // The cheapest upgrade the wallet pays for first; play once nothing more can be bought.
+    UpgradeButton* cheapest = nullptr;
+    for (UpgradeButton* upgrade : screen.GetComponentsInChildren<UpgradeButton>())
+    {
+        const platform::ui::Button* button = upgrade->m_button.Get();
+        if (button && button->IsInteractable() && Shown(&button->GetObject()) &&
+            (!cheapest || upgrade->m_upgradeCost < cheapest->m_upgradeCost))
+            cheapest = upgrade;
+    }
+    if (cheapest)
+    {
+        TapIfShown(&cheapest->m_button.Get()->GetObject(), "upgrade " + cheapest->GetObject().Name());
+        return;
+    }
     platform::Transform* start = screen.GetTransform().Find("StartControl");
     TapIfShown(start ? &start->GetObject() : nullptr, "start");
 }

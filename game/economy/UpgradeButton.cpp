@@ -1,0 +1,113 @@
+#include "game/economy/UpgradeButton.h"
+
+#include "game/economy/KeyValueStoreExtension.h"
+#include "game/economy/SimpleBank.h"
+#include "game/flow/GameManager.h"
+#include "platform/core/Object.h"
+#include "platform/data/Registration.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+using ZendriGameplay::KeyValueStoreExtension;
+using ZendriGameplay::SimpleBank;
+
+namespace
+{
+void SetShown(platform::Object* object, bool shown)
+{
+    if (object && object->IsActiveSelf() != shown)
+        object->SetActive(shown);
+}
+} // namespace
+
+void UpgradeButton::OnCreate()
+{
+    SimpleBank::MoneyValueChanged.Subscribe(this, &UpgradeButton::SimpleBank_MoneyValueChanged);
+    UpdateUI();
+}
+
+void UpgradeButton::OnDestroy()
+{
+    SimpleBank::MoneyValueChanged.Unsubscribe(this, &UpgradeButton::SimpleBank_MoneyValueChanged);
+}
+
+void UpgradeButton::SimpleBank_MoneyValueChanged(int64_t)
+{
+    UpdateUI();
+}
+
+std::string UpgradeButton::CompletedKey(UpgradeManager::Type type)
+{
+    switch (type)
+    {
+    case UpgradeManager::Type::CROWD:
+        return std::string("CROWD") + COMPLETED;
+    case UpgradeManager::Type::TIME:
+        return std::string("TIME") + COMPLETED;
+    case UpgradeManager::Type::EARNINGS:
+        return std::string("EARNINGS") + COMPLETED;
+    }
+    return std::to_string(static_cast<int>(type)) + COMPLETED;
+}
+
+void UpgradeButton::UpdateUI()
+{
+    UpgradeManager* upgrades = UpgradeManager::Instance();
+    const int level = upgrades->GetLevel(m_type);
+    m_upgradeCost = upgrades->GetCost(level, m_type);
+    // At the largest crowd a purchase would raise nothing, so it is not offered.
+    const bool available = upgrades->CanUpgrade(m_type);
+
+    if (platform::ui::Text* cost = m_cost.Get())
+        cost->SetText(available ? "$" + std::to_string(m_upgradeCost) : std::string("MAX"));
+    if (platform::ui::Text* label = m_level.Get())
+    {
+        if (m_type == UpgradeManager::Type::EARNINGS)
+            label->SetText("$" + std::to_string(int64_t{level} * GameManager::OFFLINE_EARNINGS_PER_MINUTE) +
+                           " / MIN");
+        else
+            label->SetText("LEVEL " + std::to_string(level));
+    }
+
+    const bool affordable = available && SimpleBank::Instance()->Money() >= m_upgradeCost;
+    SetInteractable(affordable);
+    SetShown(m_upgradeFTUE.Get(), affordable);
+    SetShown(m_upgradeFTUEBloker.Get(),
+             affordable && !KeyValueStoreExtension::GetBool(CompletedKey(m_type), false));
+}
+
+void UpgradeButton::OnPressed()
+{
+    // Priced afresh: another button of the same type may have raised the level since the last refresh.
+    UpgradeManager* upgrades = UpgradeManager::Instance();
+    m_upgradeCost = upgrades->GetCost(upgrades->GetLevel(m_type), m_type);
+    if (upgrades->CanUpgrade(m_type) && SimpleBank::Instance()->Purchase(m_upgradeCost))
+    {
+        upgrades->Upgrade(m_type);
+        UpdateUI();
+    }
+    else
+    {
+        SetInteractable(false);
+    }
+    KeyValueStoreExtension::SetBool(CompletedKey(m_type), true);
+    SetShown(m_upgradeFTUEBloker.Get(), false);
+}
+
+void UpgradeButton::SetInteractable(bool interactable)
+{
+    if (platform::ui::Button* button = m_button.Get())
+        button->SetInteractable(interactable);
+}
+
+void UpgradeButton::Register(platform::TypeRegistry& registry)
+{
+    registry.Component<UpgradeButton>("UpgradeButton")
+        .Field("m_level", &UpgradeButton::m_level)
+        .Field("m_cost", &UpgradeButton::m_cost)
+        .Field("m_type", &UpgradeButton::m_type)
+        .Field("m_button", &UpgradeButton::m_button)
+        .Field("m_upgradeFTUE", &UpgradeButton::m_upgradeFTUE)
+        .Field("m_upgradeFTUEBloker", &UpgradeButton::m_upgradeFTUEBloker)
+        .Operation("OnPressed", &UpgradeButton::OnPressed);
+}

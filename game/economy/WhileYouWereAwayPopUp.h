@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "sdk/PopUpBase.h"
+
+namespace platform
+{
+class TypeRegistry;
+namespace ui
+{
+class Text;
+}
+} // namespace platform
+
+// Offers the money earned while the app was in the background; only its collect button pays.
+class WhileYouWereAwayPopUp : public ZendriCore::PopUpBase
+{
+public:
+    // time: whole seconds away, already capped by the caller. Fixes and shows the amount.
+    void Configure(int time);
+    // Pays the amount once and closes.
+    void OnCollectPressed();
+
+    int Amount() const { return m_amount; }
+
+    static void Register(platform::TypeRegistry& registry);
+
+    platform::Ref<platform::ui::Text> m_amountUI;
+
+private:
+    int m_amount = 0;
+    bool m_collected = false;
+};
