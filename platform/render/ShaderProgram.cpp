@@ -64,7 +64,8 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
 
 ShaderProgram::~ShaderProgram()
 {
-    glDeleteProgram(m_program);
+    if (m_program)
+        glDeleteProgram(m_program);
 }
 
 void ShaderProgram::Use() const

@@ -18,6 +18,8 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     void Use() const;
+    // Forgets the program without touching GL, for when its context is already gone.
+    void Abandon() { m_program = 0; }
     void Set(const char* name, int value);
     void Set(const char* name, float value);
     void Set(const char* name, const glm::vec2& value);

@@ -1,10 +1,12 @@
 #include "platform/ui/UiRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/ui/GlyphAtlas.h"
 
 #include <cstddef>
 #include <epoxy/gl.h>
+#include <stdexcept>
 #include <string>
 
 namespace platform::ui
@@ -105,49 +107,21 @@ void main()
 }
 )";
 
-uint32_t Compile(GLenum kind, const char* source)
-{
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Line(std::string("UI: shader does not compile: ") + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 } // namespace
 
 UiRenderer::UiRenderer()
 {
-    GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    if (!vs || !fs)
-        return;
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok)
+    try
     {
-        Log::Line("UI: shader program does not link");
-        glDeleteProgram(program);
+        m_program = std::make_unique<render::ShaderProgram>(VERTEX_SHADER, FRAGMENT_SHADER);
+    }
+    catch (const std::runtime_error& e)
+    {
+        Log::Line(std::string("UI: ") + e.what());
         return;
     }
-    m_program = program;
-    m_viewportLocation = glGetUniformLocation(program, "u_viewport");
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "u_atlas"), 0);
+    m_program->Use();
+    m_program->Set("u_atlas", 0);
     glUseProgram(0);
 
     glGenVertexArrays(1, &m_vao);
@@ -184,6 +158,14 @@ UiRenderer::UiRenderer()
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void UiRenderer::Abandon()
+{
+    if (m_program)
+        m_program->Abandon();
+    m_program.reset();
+    m_vao = m_vbo = m_ebo = m_atlas = 0;
+}
+
 UiRenderer::~UiRenderer()
 {
     if (m_atlas)
@@ -194,8 +176,6 @@ UiRenderer::~UiRenderer()
         glDeleteBuffers(1, &m_vbo);
     if (m_vao)
         glDeleteVertexArrays(1, &m_vao);
-    if (m_program)
-        glDeleteProgram(m_program);
 }
 
 void UiRenderer::UploadAtlas()
@@ -242,8 +222,8 @@ void UiRenderer::Draw(const UiMesh& mesh, glm::ivec2 viewport)
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_program);
-    glUniform2f(m_viewportLocation, float(viewport.x), float(viewport.y));
+    m_program->Use();
+    m_program->Set("u_viewport", glm::vec2(viewport));
     glBindTexture(GL_TEXTURE_2D, m_atlas);
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);

@@ -4,6 +4,12 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
+
+namespace platform::render
+{
+class ShaderProgram;
+}
 
 namespace platform::ui
 {
@@ -19,9 +25,9 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    bool IsReady() const { return m_program != 0; }
+    bool IsReady() const { return m_program != nullptr; }
     // Forgets its GL objects without touching GL, for when their context is already gone.
-    void Abandon() { m_program = m_vao = m_vbo = m_ebo = m_atlas = 0; }
+    void Abandon();
     // Draws over whatever is in the bound framebuffer; viewport in pixels.
     void Draw(const UiMesh& mesh, glm::ivec2 viewport);
     int DrawCalls() const { return m_drawCalls; }
@@ -29,13 +35,12 @@ public:
 private:
     void UploadAtlas();
 
-    uint32_t m_program = 0;
+    std::unique_ptr<render::ShaderProgram> m_program;
     uint32_t m_vao = 0;
     uint32_t m_vbo = 0;
     uint32_t m_ebo = 0;
     uint32_t m_atlas = 0;
     uint32_t m_atlasVersion = 0;
-    int m_viewportLocation = -1;
     int m_drawCalls = 0;
 };
 
