@@ -43,31 +43,30 @@ void AutoPlayer::OnUpdate()
 {
     platform::Engine& engine = GetObject().GetEngine();
     auto* input = platform::input::InputSystem::Find();
-    // Scenes without the game's screens (the labs) have nothing to play.
-    auto* screens = engine.FindFirstComponent<UI::ScreenManager>();
-    if (!input || !screens)
+    const double now = engine.GetTime().UnscaledNow();
+    if (!input || now < m_busyUntil || (input->IsScriptPlaying() && !input->ScriptFinished()))
         return;
-    UI::Screen* screen = screens->GetCurrentScreen();
+    // Looked for again only while absent; scenes without the game's screens (the labs) have none.
+    if (!m_screens)
+        m_screens = engine.FindFirstComponent<UI::ScreenManager>();
+    UI::Screen* screen = m_screens ? m_screens->GetCurrentScreen() : nullptr;
     if (!screen || !screen->GetObject().IsActiveInHierarchy())
         return;
-    const double now = engine.GetTime().UnscaledNow();
-    // A pop-up over the screens comes first: collect what was earned away.
-    if (auto* away = engine.FindFirstComponent<WhileYouWereAwayPopUp>())
-    {
-        if (now >= m_busyUntil && !(input->IsScriptPlaying() && !input->ScriptFinished()))
-        {
-            platform::Transform* collect = away->GetTransform().Find("Panel/Collect");
-            TapIfShown(collect ? &collect->GetObject() : nullptr, "collect");
-        }
-        return;
-    }
+    // From here on each look costs a walk over the scene, so the bot looks a few times a second.
+    m_busyUntil = now + LOOK_INTERVAL;
     if (screen != m_lastScreen.Get())
     {
         m_lastScreen = screen;
-        m_busyUntil = std::max(m_busyUntil, now + LOOK_AT_NEW_SCREEN);
-    }
-    if (now < m_busyUntil || (input->IsScriptPlaying() && !input->ScriptFinished()))
+        m_busyUntil = now + LOOK_AT_NEW_SCREEN;
         return;
+    }
+    // A pop-up over the screens comes first: collect what was earned away.
+    if (auto* away = engine.FindFirstComponent<WhileYouWereAwayPopUp>())
+    {
+        platform::Transform* collect = away->GetTransform().Find("Panel/Collect");
+        TapIfShown(collect ? &collect->GetObject() : nullptr, "collect");
+        return;
+    }
     switch (screen->GetScreenID())
     {
     case GameScreenManager::ScreenID::START_SCREEN:

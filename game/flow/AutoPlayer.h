@@ -9,7 +9,8 @@
 namespace UI
 {
 class Screen;
-}
+class ScreenManager;
+} // namespace UI
 namespace platform
 {
 class Object;
@@ -27,6 +28,8 @@ public:
     static constexpr double DRAG_SECONDS = 2.5;
     // Seconds a new screen is looked at before the bot acts on it, as a player reads it first.
     static constexpr double LOOK_AT_NEW_SCREEN = 1.0;
+    // Seconds between two looks while there is nothing to do yet.
+    static constexpr double LOOK_INTERVAL = 0.1;
 
     int Taps() const { return m_taps; }
     int Drags() const { return m_drags; }
@@ -44,6 +47,7 @@ private:
     void Tap(glm::vec2 at, const std::string& what);
     void Drag();
 
+    platform::Ref<UI::ScreenManager> m_screens;
     platform::Ref<UI::Screen> m_lastScreen;
     double m_busyUntil = 0.0;
     int m_taps = 0;
