@@ -142,7 +142,6 @@ void AutoPlayer::Tap(glm::vec2 at, const std::string& what)
     platform::Engine& engine = GetObject().GetEngine();
     platform::input::InputSystem::Find()->PlayScript(platform::input::PointerScript().Tap(0.0, at));
     m_busyUntil = engine.GetTime().UnscaledNow() + PAUSE_AFTER_TAP;
-    ++m_taps;
     platform::Log::Line("autoplay: tap " + what);
 }
 
@@ -165,7 +164,6 @@ void AutoPlayer::Drag()
     }
     input->PlayScript(platform::input::PointerScript().Drag(0.0, points, DRAG_SECONDS));
     m_busyUntil = engine.GetTime().UnscaledNow() + DRAG_SECONDS;
-    ++m_drags;
 }
 
 void AutoPlayer::Register(platform::TypeRegistry& registry)

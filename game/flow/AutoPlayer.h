@@ -31,9 +31,6 @@ public:
     // Seconds between two looks while there is nothing to do yet.
     static constexpr double LOOK_INTERVAL = 0.1;
 
-    int Taps() const { return m_taps; }
-    int Drags() const { return m_drags; }
-
     static void Register(platform::TypeRegistry& registry);
 
 protected:
@@ -50,6 +47,4 @@ private:
     platform::Ref<UI::ScreenManager> m_screens;
     platform::Ref<UI::Screen> m_lastScreen;
     double m_busyUntil = 0.0;
-    int m_taps = 0;
-    int m_drags = 0;
 };
