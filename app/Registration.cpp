@@ -5,6 +5,11 @@
 #include "game/flow/PrototypeController.h"
 
 #include "kit/Analytics.h"
+#include "kit/SoundToggleWidget.h"
+#include "sdk/AudioAutoButton.h"
+#include "sdk/AudioChannel.h"
+#include "sdk/AudioInterface.h"
+#include "sdk/AudioSoundList.h"
 #include "sdk/SaveData.h"
 #include "sdk/SdkStartup.h"
 #include "sdk/SequenceHost.h"
@@ -22,8 +27,8 @@
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/ResourcesWidget.h"
 #include "game/economy/SimpleBank.h"
-#include "game/economy/UpgradeCost.h"
 #include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradeCost.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/economy/WhileYouWereAwayPopUp.h"
 #include "game/flow/AutoPlayer.h"
@@ -31,20 +36,20 @@
 #include "game/flow/FrontEndScreens.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScreen.h"
-#include "game/shop/LevelBar.h"
-#include "game/shop/SupermarketTimerWidget.h"
-#include "game/shop/TimeActions.h"
-#include "game/shop/UnitHUD.h"
 #include "game/flow/LevelCompleteScreen.h"
-#include "game/flow/ScreenManager.h"
-#include "game/shop/Tally.h"
 #include "game/flow/ScenarioDifficulty.h"
 #include "game/flow/ScenarioManager.h"
+#include "game/flow/ScreenManager.h"
+#include "game/shop/LevelBar.h"
+#include "game/shop/SupermarketTimerWidget.h"
+#include "game/shop/Tally.h"
+#include "game/shop/TimeActions.h"
+#include "game/shop/UnitHUD.h"
 #include "kit/SimplePaletteManager.h"
+#include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/animation/AnimationTypes.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/data/Registration.h"
 #include "platform/physics/BoxCollider.h"
@@ -143,6 +148,11 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     platform::audio::AudioClip::Register(registry);
     platform::audio::AudioMixer::Register(registry);
     platform::audio::AudioSource::Register(registry);
+    ZendriAudio::AudioSoundList::Register(registry);
+    ZendriAudio::AudioInterface::Register(registry);
+    ZendriAudio::AudioChannel::Register(registry);
+    ZendriAudio::AudioAutoButton::Register(registry);
+    ZendriGameplay::SoundToggleWidget::Register(registry);
     UI::Screen::Register(registry);
     UI::ScreenManager::Register(registry);
     GameManager::Register(registry);

@@ -1,6 +1,7 @@
 #include "sdk/Orbalt.h"
 
 #include "platform/core/Object.h"
+#include "sdk/AudioManager.h"
 
 namespace ZendriCore
 {
@@ -18,6 +19,65 @@ void Orbalt::InitialiseCoreOrbalt(std::shared_ptr<SaveDataManager> saveDataManag
                                   std::shared_ptr<CoreUI> coreUI)
 {
     m_coreAccess = std::make_unique<CoreAccess>(std::move(saveDataManager), std::move(coreUI));
+}
+
+void Orbalt::InitialiseAudioOrbalt(std::shared_ptr<ZendriAudio::AudioManager> audioManager)
+{
+    m_audioAccess = std::make_unique<AudioAccess>(std::move(audioManager));
+}
+
+Orbalt::AudioAccess::AudioAccess(std::shared_ptr<ZendriAudio::AudioManager> audioManager)
+    : m_audioManager(std::move(audioManager))
+{
+}
+
+void Orbalt::AudioAccess::PlaySFX(const ZendriAudio::AudioClipReference& clipRef, int delay, bool force,
+                                  bool looping, ZendriAudio::AudioCallback callback, int channel, float pitch)
+{
+    m_audioManager->Play(clipRef, channel, delay, force, looping, std::move(callback), pitch);
+}
+
+void Orbalt::AudioAccess::PlayMusic(const ZendriAudio::AudioClipReference& clipRef, int delay, bool force,
+                                    bool looping, ZendriAudio::AudioCallback callback, int channel,
+                                    float pitch)
+{
+    m_audioManager->Play(clipRef, channel, delay, force, looping, std::move(callback), pitch);
+}
+
+void Orbalt::AudioAccess::PlayOneShotSFX(const ZendriAudio::AudioClipReference& clip, float volume,
+                                         int channel, float pitch)
+{
+    m_audioManager->PlayOneShot(clip, channel, volume, pitch);
+}
+
+void Orbalt::AudioAccess::Stop(int channel)
+{
+    m_audioManager->Stop(channel);
+}
+
+std::shared_ptr<const ZendriAudio::AudioSoundList> Orbalt::AudioAccess::AudioSoundList() const
+{
+    return m_audioManager->AudioSoundList();
+}
+
+bool Orbalt::AudioAccess::SFXEnabled() const
+{
+    return m_audioManager->SFXEnabled();
+}
+
+void Orbalt::AudioAccess::SFXEnabled(bool value)
+{
+    m_audioManager->SFXEnabled(value);
+}
+
+bool Orbalt::AudioAccess::MusicEnabled() const
+{
+    return m_audioManager->MusicEnabled();
+}
+
+void Orbalt::AudioAccess::MusicEnabled(bool value)
+{
+    m_audioManager->MusicEnabled(value);
 }
 
 Orbalt::CoreAccess::CoreAccess(std::shared_ptr<SaveDataManager> saveDataManager,
@@ -113,8 +173,30 @@ Orbalt::CoreAccess* Core()
 {
     return Orbalt::Instance().Core();
 }
+Orbalt::AudioAccess* Audio()
+{
+    return Orbalt::Instance().Audio();
+}
 } // namespace
 
+void Zendri::PlaySFX(const ZendriAudio::AudioClipReference& clipRef, int delay, bool force, bool looping,
+                     ZendriAudio::AudioCallback callback, int channel, float pitch)
+{
+    if (auto* audio = Audio())
+        audio->PlaySFX(clipRef, delay, force, looping, std::move(callback), channel, pitch);
+}
+void Zendri::PlayMusic(const ZendriAudio::AudioClipReference& clipRef, int delay, bool force, bool looping,
+                       ZendriAudio::AudioCallback callback, int channel, float pitch)
+{
+    if (auto* audio = Audio())
+        audio->PlayMusic(clipRef, delay, force, looping, std::move(callback), channel, pitch);
+}
+void Zendri::PlayOneShotSFX(const ZendriAudio::AudioClipReference& clip, float volume, int channel,
+                            float pitch)
+{
+    if (auto* audio = Audio())
+        audio->PlayOneShotSFX(clip, volume, channel, pitch);
+}
 void Zendri::Save()
 {
     if (auto* core = Core())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Ref.h"
+#include "sdk/AudioSoundList.h"
 #include "sdk/SaveData.h"
 
 #include <cstdint>
@@ -10,6 +11,11 @@
 namespace platform
 {
 class Object;
+}
+
+namespace ZendriAudio
+{
+class AudioManager;
 }
 
 namespace ZendriCore
@@ -54,7 +60,42 @@ public:
         const std::shared_ptr<CoreUI> m_coreUI;
     };
 
+    // A thin access to the audio manager; its play operations differ only in their default channel.
+    // Neither looks at the switches: muting is the mixer's snapshots.
+    class AudioAccess
+    {
+    public:
+        static constexpr int CHANNEL_MUSIC = 1;
+        static constexpr int CHANNEL_SFX = 2;
+
+        explicit AudioAccess(std::shared_ptr<ZendriAudio::AudioManager> audioManager);
+
+        void PlaySFX(const ZendriAudio::AudioClipReference& clipRef, int delay = 0, bool force = true,
+                     bool looping = false, ZendriAudio::AudioCallback callback = {},
+                     int channel = CHANNEL_SFX, float pitch = 1.0f);
+        void PlayMusic(const ZendriAudio::AudioClipReference& clipRef, int delay = 0, bool force = true,
+                       bool looping = false, ZendriAudio::AudioCallback callback = {},
+                       int channel = CHANNEL_MUSIC, float pitch = 1.0f);
+        void PlayOneShotSFX(const ZendriAudio::AudioClipReference& clip, float volume = 1.0f,
+                            int channel = CHANNEL_SFX, float pitch = 1.0f);
+        void Stop(int channel);
+        std::shared_ptr<const ZendriAudio::AudioSoundList> AudioSoundList() const;
+        bool SFXEnabled() const;
+        void SFXEnabled(bool value);
+        bool MusicEnabled() const;
+        void MusicEnabled(bool value);
+
+        ZendriAudio::AudioManager& Manager() const { return *m_audioManager; }
+
+    private:
+        const std::shared_ptr<ZendriAudio::AudioManager> m_audioManager;
+    };
+
     static Orbalt& Instance();
+
+    // Absent until the SDK's start-up has run.
+    AudioAccess* Audio() const { return m_audioAccess.get(); }
+    void InitialiseAudioOrbalt(std::shared_ptr<ZendriAudio::AudioManager> audioManager);
 
     // Absent until the SDK's start-up has run.
     CoreAccess* Core() const { return m_coreAccess.get(); }
@@ -63,13 +104,23 @@ public:
 
 private:
     static std::unique_ptr<Orbalt> s_instance;
+    std::unique_ptr<AudioAccess> m_audioAccess;
     std::unique_ptr<CoreAccess> m_coreAccess;
 };
 
-// A static facade over the SDK's core access; without a start-up it answers with the defaults.
+// A static facade over the SDK's accesses; without a start-up it plays nothing and answers with the
+// defaults.
 class Zendri
 {
 public:
+    static void PlaySFX(const ZendriAudio::AudioClipReference& clipRef, int delay = 0, bool force = true,
+                        bool looping = false, ZendriAudio::AudioCallback callback = {},
+                        int channel = Orbalt::AudioAccess::CHANNEL_SFX, float pitch = 1.0f);
+    static void PlayMusic(const ZendriAudio::AudioClipReference& clipRef, int delay = 0, bool force = true,
+                          bool looping = false, ZendriAudio::AudioCallback callback = {},
+                          int channel = Orbalt::AudioAccess::CHANNEL_MUSIC, float pitch = 1.0f);
+    static void PlayOneShotSFX(const ZendriAudio::AudioClipReference& clip, float volume = 1.0f,
+                               int channel = Orbalt::AudioAccess::CHANNEL_SFX, float pitch = 1.0f);
     static void Save();
     static int GetInt(const std::string& bucketKey, int defaultValue, const std::string& subKey = "");
     static void SetInt(const std::string& bucketKey, int value, const std::string& subKey = "");

@@ -13,7 +13,9 @@ void PopUpBase::Initialise(Callback closedCallback)
 
 void PopUpBase::Close()
 {
-    // The closing sound joins here once the game's audio manager exists.
+    if (auto* audio = Orbalt::Instance().Audio())
+        if (auto sounds = audio->AudioSoundList())
+            audio->PlaySFX(sounds->ButtonNegative);
     UIAnimator* animator = m_uiAnimator.Get();
     if (animator && animator->HasAnimationStateWithName(ANIM_OUTRO))
     {

@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/Registration.h"
+#include "sdk/AudioInterface.h"
+#include "sdk/AudioManager.h"
 #include "sdk/Orbalt.h"
 
 namespace ZendriCore
@@ -17,6 +19,14 @@ void SdkStartup::OnCreate()
     auto coreUI = std::make_shared<CoreUI>();
     coreUI->m_canvas = m_canvas;
     Orbalt::Instance().InitialiseCoreOrbalt(std::move(saveDataManager), std::move(coreUI));
+
+    // After the core: the manager reads its switches from the save buckets.
+    auto* audioInterface = GetObject().GetComponent<ZendriAudio::AudioInterface>();
+    if (!audioInterface)
+        audioInterface = GetObject().GetEngine().FindFirstComponent<ZendriAudio::AudioInterface>();
+    auto audioManager = std::make_shared<ZendriAudio::AudioManager>();
+    audioManager->Initialise(audioInterface);
+    Orbalt::Instance().InitialiseAudioOrbalt(std::move(audioManager));
 }
 
 void SdkStartup::Register(platform::TypeRegistry& registry)

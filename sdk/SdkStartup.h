@@ -13,7 +13,8 @@ namespace ZendriCore
 {
 
 // Starts the SDK's services when the main scene is created: the save buckets (listed by a
-// SaveDataInterface on the same object) on the persistent store, and the root canvas for pop-ups.
+// SaveDataInterface on the same object) on the persistent store, the root canvas for pop-ups, and the
+// audio manager around the scene's AudioInterface (the one on this object first).
 class SdkStartup : public platform::Component
 {
 public:
