@@ -5,7 +5,11 @@
 #include "game/flow/PrototypeController.h"
 
 #include "kit/Analytics.h"
+#include "kit/ScoreManager.h"
+#include "kit/ScoreWidget.h"
 #include "kit/SoundToggleWidget.h"
+#include "kit/TextWriter.h"
+#include "kit/TimerWidget.h"
 #include "sdk/AudioAutoButton.h"
 #include "sdk/AudioChannel.h"
 #include "sdk/AudioInterface.h"
@@ -45,7 +49,26 @@
 #include "game/shop/Tally.h"
 #include "game/shop/TimeActions.h"
 #include "game/shop/UnitHUD.h"
+#include "kit/ExpData.h"
+#include "kit/Experience.h"
+#include "kit/ExperienceManager.h"
+#include "kit/ExperienceWidget.h"
+#include "kit/LineStrip.h"
+#include "kit/Pattern.h"
+#include "kit/PatternDrawer.h"
+#include "kit/PatternMovement.h"
+#include "kit/RandomAINameManager.h"
+#include "kit/RankedPlayer.h"
+#include "kit/Ranking.h"
+#include "kit/RankingCell.h"
+#include "kit/RankingWidget.h"
+#include "kit/RealTimeRankingWidget.h"
+#include "kit/SimpleHaptics.h"
 #include "kit/SimplePaletteManager.h"
+#include "kit/Spline.h"
+#include "kit/SplineDrawer.h"
+#include "kit/SplinePlacer.h"
+#include "kit/VerticalLayoutGroup.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
@@ -153,6 +176,10 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriAudio::AudioChannel::Register(registry);
     ZendriAudio::AudioAutoButton::Register(registry);
     ZendriGameplay::SoundToggleWidget::Register(registry);
+    ZendriGameplay::ScoreManager::Register(registry);
+    ZendriGameplay::ScoreWidget::Register(registry);
+    ZendriGameplay::TimerWidget::Register(registry);
+    ZendriGameplay::TextWriter::Register(registry);
     UI::Screen::Register(registry);
     UI::ScreenManager::Register(registry);
     GameManager::Register(registry);
@@ -173,6 +200,26 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     TimeActions::Register(registry);
     UnitHUD::Register(registry);
     LevelBar::Register(registry);
+    ZendriGameplay::LineStrip::Register(registry);
+    ZendriGameplay::Spline::Register(registry);
+    ZendriGameplay::SplineDrawer::Register(registry);
+    ZendriGameplay::SplinePlacer::Register(registry);
+    ZendriGameplay::PatternMovement::Register(registry);
+    ZendriGameplay::Pattern::Register(registry);
+    ZendriGameplay::PatternDrawer::Register(registry);
+    ZendriGameplay::SimpleHaptics::Register(registry);
+    ZendriGameplay::ExpData::Register(registry);
+    ZendriGameplay::Experience::Register(registry);
+    ZendriGameplay::ExperienceManager::Register(registry);
+    ZendriGameplay::ExperienceWidget::Register(registry);
+    ZendriGameplay::RankedPlayer::Register(registry);
+    ZendriGameplay::Ranking::Register(registry);
+    ZendriGameplay::RankingCell::Register(registry);
+    ZendriGameplay::VerticalLayoutGroup::Register(registry);
+    ZendriGameplay::RankingWidget::Register(registry);
+    ZendriGameplay::RealTimeRankingWidget::Register(registry);
+    ZendriGameplay::AINameList::Register(registry);
+    ZendriGameplay::RandomAINameManager::Register(registry);
 }
 
 } // namespace app

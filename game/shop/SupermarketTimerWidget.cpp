@@ -8,27 +8,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace platform
-{
-template <> struct Codec<SupermarketTimerWidget::TimeAction>
-{
-    static void Read(const nlohmann::json& j, SupermarketTimerWidget::TimeAction& out, LoadContext& ctx)
-    {
-        if (!j.is_object() || !j.contains("time"))
-            ctx.Fail("a timed action is {\"time\": seconds, \"action\": [bindings]}");
-        for (auto& [key, value] : j.items())
-        {
-            if (key == "time")
-                Codec<int>::Read(value, out.time, ctx);
-            else if (key == "action")
-                Codec<std::vector<Binding>>::Read(value, out.action, ctx);
-            else
-                ctx.Fail("unknown key \"" + key + "\" in a timed action");
-        }
-    }
-};
-} // namespace platform
-
 int SupermarketTimerWidget::s_actionTime = 0;
 
 void SupermarketTimerWidget::OnCreate()

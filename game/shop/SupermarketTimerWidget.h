@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/TimedAction.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Binding.h"
 
 #include <functional>
 #include <string>
@@ -28,11 +28,7 @@ public:
         SECONDS = 1,
         SECONDS_PLUS_1 = 2,
     };
-    struct TimeAction
-    {
-        int time = 0;
-        std::vector<platform::Binding> action;
-    };
+    using TimeAction = ZendriGameplay::TimedAction;
     using Callback = std::function<void()>;
 
     void StartCountDown(float seconds, Callback callback);

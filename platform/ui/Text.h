@@ -25,6 +25,7 @@ public:
     void SetAlignment(Alignment alignment) { m_alignment = alignment; }
     void SetWrap(bool wrap) { m_wrap = wrap; }
     void SetRichText(bool rich) { m_richText = rich; }
+    bool RichText() const { return m_richText; }
     void SetBestFit(bool bestFit, float minFontSize = 10.0f)
     {
         m_bestFit = bestFit;

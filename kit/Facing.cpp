@@ -1,0 +1,22 @@
+#include "kit/Facing.h"
+
+#include <glm/gtx/quaternion.hpp>
+
+namespace ZendriGameplay
+{
+
+glm::quat Facing::LookRotation(const glm::vec3& forward, const glm::vec3& up)
+{
+    constexpr float EPSILON = 1e-6f;
+    if (glm::dot(forward, forward) < EPSILON * EPSILON)
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 f = glm::normalize(forward);
+    const glm::vec3 side = glm::cross(up, f);
+    if (glm::dot(side, side) < EPSILON * EPSILON)
+        return glm::rotation(glm::vec3(0, 0, 1), f);
+    const glm::vec3 right = glm::normalize(side);
+    const glm::vec3 trueUp = glm::cross(f, right);
+    return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
+}
+
+} // namespace ZendriGameplay

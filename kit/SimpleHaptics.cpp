@@ -1,0 +1,108 @@
+#include "kit/SimpleHaptics.h"
+
+#include "kit/HapticsDevice.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Registration.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <random>
+
+namespace ZendriGameplay
+{
+
+std::map<SimpleHaptics::Type, HapticFeedback> SimpleHaptics::s_haptics;
+bool SimpleHaptics::s_supported = false;
+bool SimpleHaptics::s_enabled = true;
+bool SimpleHaptics::s_supportCheckDone = false;
+bool SimpleHaptics::s_loadedEnabled = false;
+
+namespace
+{
+platform::KeyValueStore* StoreOrNull()
+{
+    platform::Engine* engine = platform::Engine::CurrentOrNull();
+    return engine && engine->HasStore() ? &engine->Store() : nullptr;
+}
+} // namespace
+
+bool SimpleHaptics::Enabled()
+{
+    if (!s_loadedEnabled)
+    {
+        s_loadedEnabled = true;
+        const platform::KeyValueStore* store = StoreOrNull();
+        s_enabled = (store ? store->GetInt(HAPTICS_KEY, 1) : 1) == 1;
+        SupportCheck();
+    }
+    return s_supported && s_enabled;
+}
+
+void SimpleHaptics::Enabled(bool value)
+{
+    s_enabled = value;
+    if (platform::KeyValueStore* store = StoreOrNull())
+        store->SetInt(HAPTICS_KEY, value ? 1 : 0);
+}
+
+void SimpleHaptics::SupportCheck()
+{
+    if (!s_supported && !s_supportCheckDone)
+    {
+        s_supported = DeviceSupportsHaptic();
+        s_supportCheckDone = true;
+    }
+}
+
+bool SimpleHaptics::DeviceSupportsHaptic()
+{
+    return HapticsDevice::Supported();
+}
+
+void SimpleHaptics::Trigger(Type type, int hapticBurstAmount, float timeBetweenHapticsBurst)
+{
+    if (!Enabled())
+        return;
+    if (type == Type::BURST)
+    {
+        if (platform::Engine* engine = platform::Engine::CurrentOrNull())
+            engine->Sequences().Start(PlayFireworksHaptics(hapticBurstAmount, timeBetweenHapticsBurst),
+                                      nullptr);
+        return;
+    }
+    auto generator = s_haptics.find(type);
+    if (generator != s_haptics.end())
+        generator->second.Trigger();
+}
+
+platform::Sequence SimpleHaptics::PlayFireworksHaptics(int hapticBurstAmount, float timeBetweenHaptics)
+{
+    // Its own generator, so a burst never shifts the engine's seeded sequence of draws.
+    std::mt19937 random(std::random_device{}());
+    for (int i = 0; i < hapticBurstAmount; ++i)
+    {
+        const double fraction =
+            static_cast<double>(random()) / (static_cast<double>(std::mt19937::max()) + 1.0);
+        co_await platform::WaitSeconds{timeBetweenHaptics * fraction};
+        if (!Enabled())
+            continue;
+        auto generator = s_haptics.find(Type::BURST);
+        if (generator != s_haptics.end())
+            generator->second.Trigger();
+    }
+}
+
+void SimpleHaptics::Register(platform::TypeRegistry& registry)
+{
+    registry.Enum<Type>({{"SELECTION", 0},
+                         {"LIGHT", 1},
+                         {"MEDIUM", 2},
+                         {"HEAVU", 3},
+                         {"NOTIFICATION", 4},
+                         {"SUCCESS", 5},
+                         {"WARNING", 6},
+                         {"FAIL", 7},
+                         {"BURST", 8}});
+    registry.Component<AutoHaptic>("ZendriGameplay.AutoHaptic");
+}
+
+} // namespace ZendriGameplay

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "kit/TimedAction.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+class TypeRegistry;
+namespace ui
+{
+class Text;
+}
+} // namespace platform
+
+namespace ZendriGameplay
+{
+
+// An on-screen clock: counts up from 0 or down from a number of seconds, writes the time into a
+// label, calls back when a count-down reaches 0 and fires the actions set for whole seconds.
+class TimerWidget : public platform::Component
+{
+public:
+    enum class Format
+    {
+        MINUTES_SECONDS = 0,
+        SECONDS = 1,
+        SECONDS_PLUS_1 = 2,
+    };
+    using TimeAction = ZendriGameplay::TimedAction;
+    using Callback = std::function<void()>;
+
+    void SetDisplay(platform::ui::Text* display) { m_display = display; }
+    bool IsRunning() const { return m_running; }
+    float GetTime() const { return m_timer; }
+    void StartTimer();
+    void StartCountDown(float seconds, Callback callback);
+    void PauseTimer() { m_running = false; }
+    void ResumeTimer() { m_running = true; }
+    void Reset() { m_timer = m_countDown ? 0.0f : m_time; }
+    void AddTime(float seconds) { m_timer += seconds; }
+    static int ActionTime() { return s_actionTime; }
+
+    // The label text for a clock value; "" for a format outside the enumeration.
+    static std::string FormatTime(float seconds, Format format);
+
+    static void Register(platform::TypeRegistry& registry);
+
+    platform::Ref<platform::ui::Text> m_display;
+    Format m_displayFormat = Format::MINUTES_SECONDS;
+    std::vector<TimeAction> m_timeActions;
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    float m_timer = 0.0f;
+    bool m_running = false;
+    bool m_countDown = false;
+    float m_time = 0.0f;
+    int m_lastSecond = -1;
+    Callback m_countDownFinishedCallback;
+    static int s_actionTime;
+};
+
+} // namespace ZendriGameplay
