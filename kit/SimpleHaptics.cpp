@@ -5,7 +5,7 @@
 #include "platform/data/Registration.h"
 #include "platform/store/KeyValueStore.h"
 
-#include <random>
+#include "platform/core/Random.h"
 
 namespace ZendriGameplay
 {
@@ -76,13 +76,11 @@ void SimpleHaptics::Trigger(Type type, int hapticBurstAmount, float timeBetweenH
 
 platform::Sequence SimpleHaptics::PlayFireworksHaptics(int hapticBurstAmount, float timeBetweenHaptics)
 {
-    // Its own generator, so a burst never shifts the engine's seeded sequence of draws.
-    std::mt19937 random(std::random_device{}());
+    // The engine's seeded generator, so a run with a given seed repeats exactly.
+    platform::Random& random = platform::Engine::Current().GetRandom();
     for (int i = 0; i < hapticBurstAmount; ++i)
     {
-        const double fraction =
-            static_cast<double>(random()) / (static_cast<double>(std::mt19937::max()) + 1.0);
-        co_await platform::WaitSeconds{timeBetweenHaptics * fraction};
+        co_await platform::WaitSeconds{timeBetweenHaptics * random.Range(0.0f, 1.0f)};
         if (!Enabled())
             continue;
         auto generator = s_haptics.find(Type::BURST);
