@@ -12,14 +12,15 @@ namespace ZendriAudio
 
 void AudioAutoButton::OnLateUpdate()
 {
+    // Runs every frame: the pointer press, which is rarely there, is looked at first.
+    auto* input = platform::input::InputSystem::Find();
+    if (!input || !input->Pointer().m_pressed)
+        return;
     ZendriCore::Orbalt::AudioAccess* audio = ZendriCore::Orbalt::Instance().Audio();
     if (!audio || !audio->SFXEnabled())
         return;
     auto sounds = audio->AudioSoundList();
     if (!sounds)
-        return;
-    auto* input = platform::input::InputSystem::Find();
-    if (!input || !input->Pointer().m_pressed)
         return;
     auto* events = platform::ui::EventSystem::Current();
     platform::Object* selected = events ? events->SelectedObject() : nullptr;
