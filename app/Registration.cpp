@@ -44,6 +44,8 @@
 #include "game/flow/ScenarioDifficulty.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/flow/ScreenManager.h"
+#include "game/shop/DeliveryZone.h"
+#include "game/shop/FrontDoors.h"
 #include "game/shop/LevelBar.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "game/shop/Tally.h"
@@ -200,6 +202,10 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     TimeActions::Register(registry);
     UnitHUD::Register(registry);
     LevelBar::Register(registry);
+    DeliveryZone::Register(registry);
+    ExtendedDeliveryZone::Register(registry);
+    EndSequenceSpawnPoint::Register(registry);
+    FrontDoors::Register(registry);
     ZendriGameplay::LineStrip::Register(registry);
     ZendriGameplay::Spline::Register(registry);
     ZendriGameplay::SplineDrawer::Register(registry);

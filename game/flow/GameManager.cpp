@@ -146,6 +146,18 @@ void GameManager::ShowMoneyUnitHUD(platform::Transform* target, int amount)
         hud->Init(target, "$" + std::to_string(amount), true);
 }
 
+int GameManager::NumberOfPeopleInTheDeliveryZone() const
+{
+    const DeliveryZone* zone = m_deliveryZone.Get();
+    return zone ? zone->NumberOfPeopleInTheDeliveryZone() : 0;
+}
+
+void GameManager::AnimateTruckDrivingOff()
+{
+    if (DeliveryZone* zone = m_deliveryZone.Get())
+        zone->AnimateTruckDrivingOff();
+}
+
 void GameManager::DeleteAllPawns()
 {
     for (const platform::Ref<platform::Object>& ragdoll : m_ragdolls)
@@ -185,9 +197,12 @@ platform::Sequence GameManager::EndOfLevel()
     DeleteAllPawns();
     DisableInvisibleWalls();
     InstantiateEndSequencePawns();
+    platform::Transform* bin = m_deliveryZone ? m_deliveryZone->CameraTarget() : nullptr;
+    platform::Log::Line("Camera target = " + (bin ? bin->GetObject().Name() : std::string("null")));
     if (CameraController* camera = CameraController::Instance())
     {
-        // The bin becomes the target once the truck zone registers.
+        if (bin)
+            camera->SetTarget(bin, CameraController::CameraCode::END_SEQUENCE);
         camera->SwitchToCamera(CameraController::CameraCode::END_SEQUENCE);
         camera->PlayAnimation("end sequence");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/shop/DeliveryZone.h"
 #include "game/shop/Tally.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
@@ -67,7 +68,10 @@ public:
     int InitialTime() const { return m_initialTime; }
     void ShowMoneyUnitHUD(platform::Transform* target, int amount);
     void RegisterUnitHUDsRoot(platform::Transform* root) { m_unitHUDsRoot = root; }
-    int NumberOfPeopleInTheDeliveryZone() const { return 0; } // no truck zone exists yet
+    // The level's truck zone registers itself when it starts; a level without one has nobody in it.
+    void RegisterDeliveryZone(DeliveryZone* zone) { m_deliveryZone = zone; }
+    DeliveryZone* GetDeliveryZone() const { return m_deliveryZone.Get(); }
+    int NumberOfPeopleInTheDeliveryZone() const;
     bool GameIsPlaying() const { return m_gameState == GameState::GAMEPLAY; }
     bool LevelComplete() const { return m_levelComplete; }
     void LevelComplete(bool complete) { m_levelComplete = complete; }
@@ -109,9 +113,10 @@ private:
     void DeleteAllPawns();                // followers only; the leader stays
     void ClearFlockAgents() {}            // flock manager forgets its agents
     void DisableInvisibleWalls() {}       // the level's boundary goes away for the end crowd
-    void AnimateTruckDrivingOff() {}      // the truck leaves once it has driven in
+    void AnimateTruckDrivingOff();        // the truck leaves once it has driven in
 
     platform::Ref<platform::Transform> m_initPoint;
+    platform::Ref<DeliveryZone> m_deliveryZone;
     platform::Ref<platform::Object> m_player;
     std::vector<platform::Ref<platform::Object>> m_ragdolls;
     int64_t m_levelTotalValue = 0;
