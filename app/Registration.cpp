@@ -49,6 +49,7 @@
 #include "game/shop/DeliveryZone.h"
 #include "game/shop/FrontDoors.h"
 #include "game/shop/LevelBar.h"
+#include "game/shop/Pickupable.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "game/shop/Tally.h"
 #include "game/shop/TimeActions.h"
@@ -206,6 +207,7 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     TimeActions::Register(registry);
     UnitHUD::Register(registry);
     LevelBar::Register(registry);
+    Pickupable::Register(registry);
     DeliveryZone::Register(registry);
     ExtendedDeliveryZone::Register(registry);
     EndSequenceSpawnPoint::Register(registry);

@@ -1,6 +1,7 @@
 #include "game/shop/Tally.h"
 
 #include "game/flow/GameplayEvents.h"
+#include "game/shop/Pickupable.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Registration.h"
 #include "platform/data/TypeRegistry.h"
@@ -47,7 +48,8 @@ platform::Sequence TallyCorner::CountOut()
         {
             item->GetTransform().SetParent(m_container.Get(), true);
             item->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-            // The item's start scale comes back with the item component (SetOriginalScaleBack).
+            if (Pickupable* pickupable = item->GetComponent<Pickupable>())
+                pickupable->SetOriginalScaleBack();
             item->SetActive(true);
             if (auto* body = item->GetComponent<platform::Rigidbody>())
                 body->SetIsKinematic(true);
