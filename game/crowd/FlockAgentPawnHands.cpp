@@ -63,8 +63,9 @@ void FlockAgentPawn::TouchedPickupable(Pickupable& item)
         heldIds[i] = held ? (held == &item ? 1 : 2) : 0;
         heldPelvis[i] = held && held->PelvisCarried();
     }
-    const int hand = ShopRules::HandForItem(std::span<const int>(heldIds.data(), hands),
-                                            std::span<const bool>(heldPelvis.data(), hands), 1, item.PelvisCarried());
+    const int hand =
+        ShopRules::HandForItem(std::span<const int>(heldIds.data(), hands),
+                               std::span<const bool>(heldPelvis.data(), hands), 1, item.PelvisCarried());
     if (hand < 0 || !ICanSee(item))
         return;
     const size_t i = static_cast<size_t>(hand);

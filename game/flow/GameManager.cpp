@@ -22,6 +22,14 @@
 using ZendriGameplay::GameProgressManager;
 using ZendriGameplay::ResourcesManager;
 
+GameManager* GameManager::Existing()
+{
+    if (GameManager* running = s_instance.Get())
+        return running;
+    platform::Engine* engine = platform::Engine::CurrentOrNull();
+    return engine ? engine->FindFirstComponent<GameManager>() : nullptr;
+}
+
 int64_t GameManager::LevelTargetValue() const
 {
     // Levels past the table keep its last target rather than reading past its end.

@@ -54,6 +54,8 @@ public:
     // The highest crowd-upgrade level: the crowd never grows past MAX_CROWD_SIZE followers.
     static int MaxCrowdLevel() { return MAX_CROWD_SIZE - 2; }
 
+    // The running manager, never a new one: level objects in a lab scene or a test run without it.
+    static GameManager* Existing();
     int64_t LevelTargetValue() const;
     void Init() override;
     int SizeOfMob() const;

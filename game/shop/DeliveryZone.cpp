@@ -10,11 +10,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
-#include "platform/data/Registration.h"
 #include "platform/data/LayerTable.h"
+#include "platform/data/Registration.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/puppet/RagdollPuppet.h"
 #include "sdk/Orbalt.h"
 
@@ -24,7 +24,7 @@
 void DeliveryZone::OnStart()
 {
     m_characterReferenceLayer = GetObject().GetEngine().Layers().NameToLayer("CharacterReference");
-    if (GameManager* manager = GameManager::Instance())
+    if (GameManager* manager = GameManager::Existing())
         manager->RegisterDeliveryZone(this);
 }
 
@@ -96,8 +96,8 @@ void DeliveryZone::PulseBin(int value)
         GameplayEvents::SendShowFTUETextEvent("COLLECT MORE!");
     }
     ++m_deliveryCount;
-    const bool tutorialDone = ZendriGameplay::KeyValueStoreExtension::GetBool(
-        GetObject().GetEngine().Store(), GameManager::KEY_FTUE, false);
+    const bool tutorialDone = ZendriGameplay::KeyValueStoreExtension::GetBool(GetObject().GetEngine().Store(),
+                                                                              GameManager::KEY_FTUE, false);
     if (ShopRules::EndsTutorial(m_deliveryCount, tutorialDone, REQUIRED_FTUE_DELIVERIES))
     {
         GameplayEvents::SendShowFTUETextEvent("");
@@ -179,9 +179,11 @@ platform::Sequence DeliveryZone::AttachToTruckSequence(platform::Ref<platform::C
     if (!pawn)
         co_return;
     platform::Log::Line("Attach to truck " + pawn->GetObject().Name());
-    platform::ConfigurableJoint* joint = m_ragdollAttachPoints.empty() ? nullptr : m_ragdollAttachPoints[0].Get();
+    platform::ConfigurableJoint* joint =
+        m_ragdollAttachPoints.empty() ? nullptr : m_ragdollAttachPoints[0].Get();
     auto puppet = [&pawn]() -> platform::puppet::RagdollPuppet* {
-        return pawn ? pawn->GetObject().GetComponentInChildren<platform::puppet::RagdollPuppet>(true) : nullptr;
+        return pawn ? pawn->GetObject().GetComponentInChildren<platform::puppet::RagdollPuppet>(true)
+                    : nullptr;
     };
     if (platform::puppet::RagdollPuppet* p = puppet())
         p->SetMode(platform::puppet::RagdollPuppet::Mode::KINEMATIC);
@@ -191,8 +193,8 @@ platform::Sequence DeliveryZone::AttachToTruckSequence(platform::Ref<platform::C
         const glm::vec3 anchor = joint->Anchor();
         if (platform::Transform* parent = pawn->GetTransform().Parent())
             parent->SetPosition(anchor);
-        platform::Log::Line("joint.anchor " + std::to_string(anchor.x) + "," + std::to_string(anchor.y) + "," +
-                            std::to_string(anchor.z));
+        platform::Log::Line("joint.anchor " + std::to_string(anchor.x) + "," + std::to_string(anchor.y) +
+                            "," + std::to_string(anchor.z));
     }
     co_await platform::WaitSeconds{0.5};
     if (platform::puppet::RagdollPuppet* p = puppet())

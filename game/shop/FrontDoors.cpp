@@ -28,7 +28,8 @@ void FrontDoors::OnUpdate()
 {
     if (m_timer >= 1.0f)
         return;
-    m_timer = ShopRules::NextDoorTimer(m_timer, GetObject().GetEngine().GetTime().DeltaTime(), m_openingDuration);
+    m_timer =
+        ShopRules::NextDoorTimer(m_timer, GetObject().GetEngine().GetTime().DeltaTime(), m_openingDuration);
     const float s = ShopRules::DoorSlide(m_openingCurve.Evaluate(m_timer), m_openingDistance);
     for (size_t i = 0; i < 2 && i < m_doors.size() && i < m_initialPositions.size(); ++i)
         if (platform::Transform* door = m_doors[i].Get())

@@ -109,8 +109,9 @@ bool Pickupable::CanBePickedUp() const
 
 FlockAgentPawn* Pickupable::AttachedPawn(int i) const
 {
-    return i >= 0 && i < static_cast<int>(m_attachedPawns.size()) ? m_attachedPawns[static_cast<size_t>(i)].Get()
-                                                                   : nullptr;
+    return i >= 0 && i < static_cast<int>(m_attachedPawns.size())
+               ? m_attachedPawns[static_cast<size_t>(i)].Get()
+               : nullptr;
 }
 
 int Pickupable::GetAttachPoint(const glm::vec3& handPos) const
@@ -195,7 +196,8 @@ void Pickupable::PawnLetsGo(FlockAgentPawn* pawn)
 
 void Pickupable::Throw()
 {
-    auto loosen = [](const platform::Ref<platform::ConfigurableJoint>& ref) {
+    auto loosen = [](const platform::Ref<platform::ConfigurableJoint>& ref)
+    {
         if (platform::ConfigurableJoint* joint = ref.Get())
         {
             joint->SetConnectedBody(nullptr);
@@ -250,7 +252,7 @@ void Pickupable::OnTriggerEnter(platform::Collider& other)
     if (!zone)
         if (ExtendedDeliveryZone* extended = object.GetComponent<ExtendedDeliveryZone>())
         {
-            GameManager* manager = GameManager::Instance();
+            GameManager* manager = GameManager::Existing();
             if (manager && ShopRules::ExtendedZoneForwards(manager->NumberOfPeopleInTheDeliveryZone()))
                 zone = extended->GetDeliveryZone();
         }
@@ -312,15 +314,17 @@ void Pickupable::UpdateMovementToBin()
         Land();
         return;
     }
-    GetTransform().SetPosition(ShopRules::FlightPosition(m_moveOrigin, m_moveDestination, m_xzTrajectory.Evaluate(t),
+    GetTransform().SetPosition(ShopRules::FlightPosition(m_moveOrigin, m_moveDestination,
+                                                         m_xzTrajectory.Evaluate(t),
                                                          m_yTrajectory.Evaluate(t), m_trajectoryHeight));
-    GetTransform().SetLocalScale(
-        m_originalScale * ShopRules::FlightScaleFactor(t, m_shrinkStartTime, m_shrinkEndTime, m_binMoveTargetScale));
+    GetTransform().SetLocalScale(m_originalScale * ShopRules::FlightScaleFactor(t, m_shrinkStartTime,
+                                                                                m_shrinkEndTime,
+                                                                                m_binMoveTargetScale));
 }
 
 void Pickupable::Land()
 {
-    GameManager* manager = GameManager::Instance();
+    GameManager* manager = GameManager::Existing();
     if (manager)
         manager->RegisterTallyObject(GetObject(), m_value);
     GetObject().SetActive(false);

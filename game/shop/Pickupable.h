@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/crowd/FlockAgentPawn.h"
+#include "game/crowd/MovementRecorder.h"
+#include "game/shop/DeliveryZone.h"
 #include "kit/FloatCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -18,10 +21,6 @@ namespace render
 class MeshRenderer;
 }
 } // namespace platform
-
-class DeliveryZone;
-class FlockAgentPawn;
-class MovementRecorder;
 
 // A shop item: a body with a money value that crowd members hold by its grab points (joints solved by
 // the physics), carry into the truck's zone, and that then flies into the bin and is credited.
@@ -54,7 +53,10 @@ public:
     float BinMoveTargetScale() const { return m_binMoveTargetScale; }
     int NumOfUtilizedAttachPoints() const { return m_numOfUtilizedAttachPoints; }
     FlockAgentPawn* AttachedPawn(int i) const;
-    const std::vector<platform::Ref<platform::ConfigurableJoint>>& AttachPoints() const { return m_attachPoints; }
+    const std::vector<platform::Ref<platform::ConfigurableJoint>>& AttachPoints() const
+    {
+        return m_attachPoints;
+    }
     const std::vector<platform::Ref<platform::ConfigurableJoint>>& HipAttachPoints() const
     {
         return m_hipAttachPoints;

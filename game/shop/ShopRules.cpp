@@ -66,7 +66,8 @@ float FlightScaleFactor(float t, float shrinkStart, float shrinkEnd, float targe
 {
     const float span = shrinkEnd - shrinkStart;
     // A zero-length shrink is a step at its time rather than a division by zero.
-    const float s = span > 0.0f ? std::clamp((t - shrinkStart) / span, 0.0f, 1.0f) : (t >= shrinkEnd ? 1.0f : 0.0f);
+    const float s =
+        span > 0.0f ? std::clamp((t - shrinkStart) / span, 0.0f, 1.0f) : (t >= shrinkEnd ? 1.0f : 0.0f);
     return 1.0f + (targetScale - 1.0f) * s;
 }
 
@@ -94,7 +95,8 @@ float NextDoorTimer(float timer, float dt, float duration)
 
 bool ShouldAbandon(float heldFor, float averageTargetSpeed, float averageItemSpeed)
 {
-    return heldFor > ABANDON_PICKUP_START_TIME && averageTargetSpeed > ABANDON_PICKUP_MIN_AVERAGE_TARGET_SPEED &&
+    return heldFor > ABANDON_PICKUP_START_TIME &&
+           averageTargetSpeed > ABANDON_PICKUP_MIN_AVERAGE_TARGET_SPEED &&
            averageItemSpeed < ABANDON_PICKUP_MAX_AVERAGE_PICKUP_SPEED;
 }
 
