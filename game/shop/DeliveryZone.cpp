@@ -130,7 +130,8 @@ void DeliveryZone::AnimateTruckDrivingOff()
         return;
     m_drivingOff = true;
     platform::Ref<platform::Transform> root = &animator->GetTransform();
-    // The truck's own animation would put it back in place every frame.
+    // The truck's own animation would put it back in place every frame, this one included.
+    animator->SetEnabled(false);
     GetObject().GetEngine().Destroy(animator);
     StartSequence(DriveOff(root));
 }
