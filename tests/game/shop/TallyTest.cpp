@@ -71,9 +71,9 @@ TEST_P(Tally, ShowsEveryItemInItsSlotThenFinishes)
     {
         EXPECT_EQ(s_shown[i].m_price, 10 * (i + 1));
         EXPECT_EQ(s_shown[i].m_size, c.m_items);
-        EXPECT_NEAR(static_cast<double>(s_shown[i].m_frame - start), i * c.m_framesPerItem, 1.0);
+        EXPECT_EQ(s_shown[i].m_frame - start, static_cast<uint64_t>(i * c.m_framesPerItem));
     }
-    EXPECT_NEAR(static_cast<double>(s_finishedFrame - start), (c.m_items + 1) * c.m_framesPerItem, 1.0);
+    EXPECT_EQ(s_finishedFrame - start, static_cast<uint64_t>((c.m_items + 1) * c.m_framesPerItem));
     e.Frames(1);
     for (const auto& item : items)
         EXPECT_FALSE(item);
@@ -82,5 +82,6 @@ TEST_P(Tally, ShowsEveryItemInItsSlotThenFinishes)
     GameplayEvents::TallyFinished.Unsubscribe(&OnFinished);
 }
 INSTANTIATE_TEST_SUITE_P(Counts, Tally,
-                         ::testing::Values(TallyCase{0, 30}, TallyCase{6, 30}, TallyCase{12, 15}),
+                         ::testing::Values(TallyCase{0, 30}, TallyCase{6, 30}, TallyCase{10, 18},
+                                           TallyCase{12, 15}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
