@@ -54,7 +54,7 @@ TEST_P(Tally, ShowsEveryItemInItsSlotThenFinishes)
         platform::Object* item = e->CreateObject("Item");
         item->GetTransform().SetPosition({10.0f + i, 0, 0});
         item->SetActive(false);
-        corner->AddObjectToTallyLIst(*item, 10 * (i + 1));
+        corner->AddObjectToTallyLIst(*item, 10 * (i + 1), glm::vec3(1.0f));
         items.emplace_back(item);
     }
     e.Frames(1);
@@ -85,3 +85,32 @@ INSTANTIATE_TEST_SUITE_P(Counts, Tally,
                          ::testing::Values(TallyCase{0, 30}, TallyCase{6, 30}, TallyCase{10, 18},
                                            TallyCase{12, 15}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Items shrink on their way into the bin; each is shown at the scale it had when it started, under a
+// container of any scale.
+TEST(TallyScale, ShowsEveryItemAtItsOriginalScale)
+{
+    TestEngine e;
+    platform::Object* cornerObject = e->CreateObject("Corner");
+    platform::Object* container = e->CreateObject("Container", &cornerObject->GetTransform());
+    container->GetTransform().SetLocalScale(glm::vec3(0.5f));
+    auto* corner = cornerObject->AddComponent<TallyCorner>();
+    corner->m_container = &container->GetTransform();
+    const glm::vec3 originals[] = {{2, 2, 2}, {1, 3, 0.5f}};
+    std::vector<platform::Ref<platform::Object>> items;
+    for (const glm::vec3& original : originals)
+    {
+        platform::Object* item = e->CreateObject("Item");
+        item->GetTransform().SetLocalScale(original * 0.25f); // shrunk in flight
+        item->SetActive(false);
+        corner->AddObjectToTallyLIst(*item, 10, original);
+        items.emplace_back(item);
+    }
+    corner->TallyObjects();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        ASSERT_TRUE(items[i]);
+        EXPECT_EQ(items[i]->GetTransform().LocalScale(), originals[i]) << "item " << i;
+        e.RunUntil([&] { return !items[i]; }, 60);
+    }
+}
