@@ -326,7 +326,7 @@ void Pickupable::Land()
 {
     GameManager* manager = GameManager::Existing();
     if (manager)
-        manager->RegisterTallyObject(GetObject(), m_value);
+        manager->RegisterTallyObject(GetObject(), m_value, m_originalScale);
     GetObject().SetActive(false);
     DeliveryZone* zone = m_moveDeliveryZone.Get();
     if (!zone)
