@@ -116,7 +116,9 @@ int Run(const Options& options)
             engine.RunFrame();
             ++frames;
             if (!options.m_reportFile.empty())
-                report.AddFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                report.AddFrame(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
             if (paced)
                 std::this_thread::sleep_until(
                     start +

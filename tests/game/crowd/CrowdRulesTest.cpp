@@ -22,9 +22,18 @@ TEST(RingOffsets, FillRingByRingFromPlusXTowardsPlusZ)
         int index;
         glm::vec3 offset;
     } cases[] = {
-        {0, {1, 0, 0}},       {1, {0.7071f, 0, 0.7071f}}, {2, {0, 0, 1}},   {3, {-0.7071f, 0, 0.7071f}},
-        {7, {0.7071f, 0, -0.7071f}}, {8, {2, 0, 0}},      {18, {3, 0, 0}},  {30, {4, 0, 0}},
-        {45, {5, 0, 0}},      {49, {0.8682f, 0, 4.924f}}, {63, {6, 0, 0}},  {85, {7, 0, 0}},
+        {0, {1, 0, 0}},
+        {1, {0.7071f, 0, 0.7071f}},
+        {2, {0, 0, 1}},
+        {3, {-0.7071f, 0, 0.7071f}},
+        {7, {0.7071f, 0, -0.7071f}},
+        {8, {2, 0, 0}},
+        {18, {3, 0, 0}},
+        {30, {4, 0, 0}},
+        {45, {5, 0, 0}},
+        {49, {0.8682f, 0, 4.924f}},
+        {63, {6, 0, 0}},
+        {85, {7, 0, 0}},
         {121, {8, 0, 0}}, // past the table the rings go on outwards
     };
     for (const auto& c : cases)
@@ -75,11 +84,15 @@ TEST(Heading, FacesTheMotionTheShortWay)
         glm::vec3 velocity;
         float heading;
     } cases[] = {
-        {0, {0, 0, 1}, 0},        {0, {1, 0, 0}, 90},       {0, {-1, 0, 0}, -90},
-        {0, {0, 0, -1}, 180},     {170, {-1, 0, -0.01f}, 269.43f}, // keeps turning past 180
-        {30, {0.3f, 0, 0.3f}, 30}, // below 0.5: unchanged
-        {30, {0, 0.6f, 0}, 90},    // the full 3D size counts: straight up still turns
-        {30, {nan, 0, 1}, 30},     {30, {inf, 0, 0}, 30},
+        {0, {0, 0, 1}, 0},
+        {0, {1, 0, 0}, 90},
+        {0, {-1, 0, 0}, -90},
+        {0, {0, 0, -1}, 180},
+        {170, {-1, 0, -0.01f}, 269.43f}, // keeps turning past 180
+        {30, {0.3f, 0, 0.3f}, 30},       // below 0.5: unchanged
+        {30, {0, 0.6f, 0}, 90},          // the full 3D size counts: straight up still turns
+        {30, {nan, 0, 1}, 30},
+        {30, {inf, 0, 0}, 30},
     };
     for (const auto& c : cases)
     {
@@ -107,8 +120,8 @@ TEST(Joypad, DeadZoneDeflectionAndDraggedCentre)
         glm::vec2 offset;
         glm::vec2 stick;
     } cases[] = {
-        {{60, 0}, {0, 0}}, {{0, -59}, {0, 0}}, {{105, 0}, {0.5f, 0}}, {{0, 150}, {0, 1}},
-        {{-300, 0}, {-1, 0}}, {{0, 0}, {0, 0}},
+        {{60, 0}, {0, 0}},  {{0, -59}, {0, 0}},   {{105, 0}, {0.5f, 0}},
+        {{0, 150}, {0, 1}}, {{-300, 0}, {-1, 0}}, {{0, 0}, {0, 0}},
     };
     for (const auto& c : cases)
     {
