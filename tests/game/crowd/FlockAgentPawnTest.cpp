@@ -162,11 +162,11 @@ TEST_F(PawnFixture, JumpGoesLimpAfterItsUprightTimeAndRestoresThePinWeight)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.at.x);
-        FlockAgentPawn* pawn = MakePawn({c.at.x, 0, 50});
-        pawn->Puppet()->SetPinWeight(0.65f);
-        Settle(*pawn, c.at);
+        const int jumps = FlockAgentPawn::s_jumpCount;
+        FlockAgentPawn* pawn = MakePawn(c.at);
+        pawn->GetObject().GetComponent<platform::puppet::RagdollPuppet>()->SetPinWeight(0.65f);
         SetLag(*pawn, 0.4f);
-        m_engine->Frames(1);
+        ASSERT_TRUE(m_engine->RunUntil([&] { return FlockAgentPawn::s_jumpCount > jumps; }, 60));
         SetLag(*pawn, 0.0f);
         const double jumpedAt = Now();
         ASSERT_FLOAT_EQ(pawn->Puppet()->PinWeight(), FlockAgentPawn::JUMP_PIN_WEIGHT);
