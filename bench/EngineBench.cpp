@@ -17,7 +17,7 @@ struct Counter : platform::Component
 {
     int m_ticks = 0;
     float m_speed = 1.0f;
-    void OnUpdate() override { ++m_ticks; }
+    void OnUpdate(float /*deltaTime*/) override { ++m_ticks; }
 };
 
 platform::Engine::Config BenchConfig(std::filesystem::path dataDir)
@@ -57,7 +57,7 @@ template <int N> struct Idle : platform::Component
 template <int N> struct Ticking : platform::Component
 {
     int m_ticks = 0;
-    void OnUpdate() override { ++m_ticks; }
+    void OnUpdate(float /*deltaTime*/) override { ++m_ticks; }
 };
 
 template <int N> platform::Component* AddMixComponent(platform::Object& object)
