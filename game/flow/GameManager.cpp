@@ -137,10 +137,10 @@ platform::Sequence GameManager::StartOfPlay()
     GameplayEvents::SendGameStartedEvent();
 }
 
-void GameManager::RegisterTallyObject(platform::Object& item, int value)
+void GameManager::RegisterTallyObject(platform::Object& item, int value, const glm::vec3& originalScale)
 {
     if (TallyCorner* corner = m_tallyCorner.Get())
-        corner->AddObjectToTallyLIst(item, value);
+        corner->AddObjectToTallyLIst(item, value, originalScale);
 }
 
 void GameManager::ShowMoneyUnitHUD(platform::Transform* target, int amount)

@@ -69,7 +69,8 @@ public:
     bool CheckLevelComplete();
     void LevelCompleteActions();
     void StartGame();
-    void RegisterTallyObject(platform::Object& item, int value);
+    // originalScale: the local scale the item started with, which the tally shows it at again.
+    void RegisterTallyObject(platform::Object& item, int value, const glm::vec3& originalScale);
     int InitialTime() const { return m_initialTime; }
     void ShowMoneyUnitHUD(platform::Transform* target, int amount);
     void RegisterUnitHUDsRoot(platform::Transform* root) { m_unitHUDsRoot = root; }
