@@ -4,6 +4,7 @@
 #include "game/flow/Chunks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/data/Registration.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -112,8 +113,10 @@ void ScenarioManager::LoadChunk(const std::string& name, int number)
 {
     if (name.empty())
         return;
+    // A name the data does not have is skipped, so the rest of the scenario still loads.
+    if (!SceneHelper::LoadSceneByName(name, SceneHelper::Mode::ADDITIVE))
+        return;
     m_loadedChunkNames[number].push_back(name);
-    platform::Engine::Current().LoadScene(name, platform::LoadMode::ADDITIVE);
 }
 
 int ScenarioManager::GetLoopedLevel(int levelIndex) const
@@ -291,14 +294,20 @@ void GameProgressManager::Register(platform::TypeRegistry& registry)
 void SceneHelper::ReloadScene()
 {
     platform::Engine& engine = platform::Engine::Current();
-    engine.LoadScene(engine.ActiveScene()->Name(), platform::LoadMode::SINGLE);
+    if (const platform::Scene* active = engine.ActiveScene())
+        LoadSceneByName(active->Name(), Mode::SINGLE);
+    else
+        platform::Log::Line("SceneHelper: no active scene to reload");
 }
 
 bool SceneHelper::LoadSceneByName(const std::string& m_name, Mode mode)
 {
     platform::Engine& engine = platform::Engine::Current();
     if (!engine.CanLoadScene(m_name))
+    {
+        platform::Log::Line("SceneHelper: no scene \"" + m_name + "\"; nothing loaded");
         return false;
+    }
     engine.LoadScene(m_name,
                      mode == Mode::SINGLE ? platform::LoadMode::SINGLE : platform::LoadMode::ADDITIVE);
     return true;

@@ -157,6 +157,16 @@ TEST_F(Scenarios, ANegativeScenarioLoadsNothingAndStillCompletes)
     }
 }
 
+TEST_F(Scenarios, ASceneNameTheDataLacksIsSkippedAndTheScenarioStillCompletes)
+{
+    bool loaded = false;
+    EXPECT_NO_THROW(m_manager->GenerateSceneByName(
+        2, "no such scene", [&] { loaded = true; }, false));
+    EXPECT_TRUE(m_engine.RunUntil([&] { return loaded; }, 5));
+    EXPECT_TRUE(LoadedScenes().empty());
+    EXPECT_TRUE(m_manager->LoadedChunkNames(2).empty());
+}
+
 TEST_F(Scenarios, CleaningAScenarioWithoutChunksLeavesItsScenesAndStillCompletes)
 {
     bool cleaned = false;
