@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "sdk/PopUpBase.h"
+#include "sdk/PopUpInfo.h"
 
 #include "game/flow/PrototypeController.h"
 
@@ -161,6 +162,7 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriCore::SdkStartup::Register(registry);
     ZendriCore::SequenceHost::Register(registry);
     ZendriCore::PopUpBase::Register(registry);
+    ZendriCore::PopUpInfo::Register(registry);
     WhileYouWereAwayPopUp::Register(registry);
     AutoPlayer::Register(registry);
     GameController::Register(registry);
