@@ -2,7 +2,8 @@
 
 #include "app/Registration.h"
 #include "app/Systems.h"
-#include "game/flow/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunLedger.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScenarioManager.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 namespace app
@@ -37,6 +40,23 @@ bool WriteScreenshot(platform::Engine& engine, const std::string& file)
     if (!window)
         platform::Log::Line("screenshot: there is no window to capture");
     return window && window->WriteScreenshot(file);
+}
+
+bool WriteReport(platform::Engine& engine, RunRecorder* recorder, long frames, const std::string& file)
+{
+    nlohmann::json report;
+    report["frames"] = frames;
+    if (recorder)
+        recorder->Close().AddTo(report, engine.GetTime().Now());
+    std::ofstream out(file, std::ios::trunc);
+    out << report.dump(2) << "\n";
+    out.close();
+    if (!out)
+    {
+        platform::Log::Line("report: could not write " + file);
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -97,6 +117,15 @@ int Run(const Options& options)
             bot->AddComponent<AutoPlayer>();
             engine.KeepAcrossLoads(bot);
         }
+        RunRecorder* recorder = nullptr;
+        if (!options.m_reportFile.empty())
+        {
+            platform::Object* books = engine.CreateObject("RunRecorder");
+            recorder = books->AddComponent<RunRecorder>();
+            engine.KeepAcrossLoads(books);
+        }
+        // Headless, nobody sees a frame: only the one a screenshot takes is drawn.
+        engine.SetDrawing(!effective.m_headless);
 
         engine.LoadScene(options.m_scene, platform::LoadMode::SINGLE);
 
@@ -118,6 +147,8 @@ int Run(const Options& options)
                     start +
                     std::chrono::duration<double>(1.0 / platform::input::Application::TargetFrameRate()));
         }
+        if (!options.m_screenshot.empty() && !engine.IsDrawing())
+            engine.DrawNow();
         const bool shot = options.m_screenshot.empty() || WriteScreenshot(engine, options.m_screenshot);
         // Closing the window has already sent the quit notice.
         auto* input = engine.FindSystem<platform::input::InputSystem>();
@@ -125,7 +156,9 @@ int Run(const Options& options)
             engine.SendAppQuit();
         engine.Store().Save();
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        return shot ? 0 : 1;
+        const bool reported =
+            options.m_reportFile.empty() || WriteReport(engine, recorder, frames, options.m_reportFile);
+        return shot && reported ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

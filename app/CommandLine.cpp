@@ -89,12 +89,14 @@ Options ParseCommandLine(const std::vector<std::string>& args)
         }
         else if (a == "--autoplay")
             o.m_autoplay = true;
+        else if (a == "--report")
+            o.m_reportFile = Value(args, i);
         else if (a == "--help" || a == "-h")
             o.m_help = true;
         else
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         if ((a == "--save" || a == "--data" || a == "--scene" || a == "--log" || a == "--screenshot" ||
-             a == "--input") &&
+             a == "--input" || a == "--report") &&
             args[i].empty())
             throw std::invalid_argument("option " + a + " needs a non-empty value");
     }
@@ -119,6 +121,8 @@ const char* UsageText()
            "  --input FILE     play the pointer script FILE (timed presses, moves, drags)\n"
            "  --level N        start at level N (0 is the tutorial); the save keeps it\n"
            "  --autoplay       a bot plays: buys upgrades, starts levels, steers, continues\n"
+           "  --report FILE    at exit, write a JSON summary of the run to FILE: frames, every\n"
+           "                   level played, the wallet and whether the money adds up\n"
            "  --help           this text\n";
 }
 
