@@ -41,13 +41,6 @@ int ChooseBotItem(const std::vector<BotItem>& items, const std::vector<float>& p
     return best;
 }
 
-glm::vec3 JoypadToGround(const glm::vec2& stick, float yawDegrees)
-{
-    const float yaw = glm::radians(yawDegrees);
-    const float c = std::cos(yaw), s = std::sin(yaw);
-    return {stick.x * c + stick.y * s, 0.0f, -stick.x * s + stick.y * c};
-}
-
 glm::vec2 StickTowards(const glm::vec3& groundDirection, float yawDegrees)
 {
     const glm::vec2 w(groundDirection.x, groundDirection.z);

@@ -51,7 +51,6 @@ bool BotWantsItem(const BotItem& item, int crowd);
 // index); costs are index-aligned with items, infinite where no path leads. -1 when none is left.
 int ChooseBotItem(const std::vector<BotItem>& items, const std::vector<float>& pathCosts, int crowd);
 
-// The joypad: a stick (x right, y up the screen) turned into a direction on the ground seen from a
-// camera heading yaw (degrees), and back. StickTowards gives a unit stick, or zero for no direction.
-glm::vec3 JoypadToGround(const glm::vec2& stick, float yawDegrees);
+// The joypad's stick (x right, y up the screen, unit length) that runs along a direction on the
+// ground when the camera's heading is yaw (degrees); zero for no direction.
 glm::vec2 StickTowards(const glm::vec3& groundDirection, float yawDegrees);

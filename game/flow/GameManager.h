@@ -82,8 +82,6 @@ public:
     int64_t LevelTotalValue() const { return m_levelTotalValue; }
     int LastLevelLoaded() const { return m_lastLeveLoaded; }
     TallyCorner* GetTallyCorner() const { return m_tallyCorner.Get(); }
-    // The leader of the current level; nullptr between levels.
-    platform::Object* Player() const { return m_player.Get(); }
 
     // The start-of-play steps shared with the tutorial control's GO event.
     void BeginPlay();

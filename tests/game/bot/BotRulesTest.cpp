@@ -1,4 +1,6 @@
 #include "game/bot/BotRules.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/crowd/CrowdRules.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -57,18 +59,18 @@ TEST(BotRules, NearestWantedItemByPathCost)
         EXPECT_EQ(ChooseBotItem(c.m_items, c.m_costs, c.m_crowd), c.m_expected) << c.m_what;
 }
 
-TEST(BotRules, StickTowardsIsTheJoypadsInverseAtAnyHeading)
+TEST(BotRules, AThumbPushedAlongStickTowardsRunsTheLeaderThatWay)
 {
-    // The joypad's own examples: heading 0, up the screen is +z and right is +x; heading 90, up is +x.
-    EXPECT_NEAR(JoypadToGround({0, 1}, 0).z, 1.0f, 1e-5f);
-    EXPECT_NEAR(JoypadToGround({1, 0}, 0).x, 1.0f, 1e-5f);
-    EXPECT_NEAR(JoypadToGround({0, 1}, 90).x, 1.0f, 1e-5f);
+    const glm::vec2 centre(540, 576);
     for (float yaw : {0.0f, 37.0f, 90.0f, 180.0f, -135.0f})
         for (glm::vec3 direction : {glm::vec3(1, 0, 0), glm::vec3(-3, 0, 4), glm::vec3(0.2f, 5, -1)})
         {
-            const glm::vec2 stick = StickTowards(direction, yaw);
-            EXPECT_NEAR(glm::length(stick), 1.0f, 1e-5f);
-            const glm::vec3 ground = JoypadToGround(stick, yaw);
+            // Through the joypad itself: the thumb where the bot puts it, the centre where it pressed.
+            glm::vec2 pressedAt = centre;
+            const glm::vec2 thumb = centre + StickTowards(direction, yaw) * AutoPlayer::THUMB_REACH;
+            const glm::vec2 stick = Joypad::Stick(thumb, pressedAt);
+            EXPECT_EQ(pressedAt, centre) << "the centre was dragged";
+            const glm::vec3 ground = Joypad::ToGround(stick, yaw);
             const glm::vec3 wanted = glm::normalize(glm::vec3(direction.x, 0, direction.z));
             EXPECT_NEAR(glm::length(ground - wanted), 0.0f, 1e-4f) << "yaw " << yaw;
         }
