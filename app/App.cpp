@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Registration.h"
+#include "app/RunReport.h"
 #include "app/Systems.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/RunLedger.h"
@@ -40,23 +41,6 @@ bool WriteScreenshot(platform::Engine& engine, const std::string& file)
     if (!window)
         platform::Log::Line("screenshot: there is no window to capture");
     return window && window->WriteScreenshot(file);
-}
-
-bool WriteReport(platform::Engine& engine, RunRecorder* recorder, long frames, const std::string& file)
-{
-    nlohmann::json report;
-    report["frames"] = frames;
-    if (recorder)
-        recorder->Close().AddTo(report, engine.GetTime().Now());
-    std::ofstream out(file, std::ios::trunc);
-    out << report.dump(2) << "\n";
-    out.close();
-    if (!out)
-    {
-        platform::Log::Line("report: could not write " + file);
-        return false;
-    }
-    return true;
 }
 } // namespace
 
@@ -133,6 +117,7 @@ int Run(const Options& options)
         std::signal(SIGTERM, OnStopSignal);
         const bool paced = !options.m_fixedDt;
         long frames = 0;
+        RunReport report;
         while (!s_stopRequested && !engine.QuitRequested())
         {
             if (options.m_frames && frames >= *options.m_frames)
@@ -142,6 +127,10 @@ int Run(const Options& options)
             auto start = std::chrono::steady_clock::now();
             engine.RunFrame();
             ++frames;
+            if (!options.m_reportFile.empty())
+                report.AddFrame(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
             if (paced)
                 std::this_thread::sleep_until(
                     start +
@@ -155,9 +144,10 @@ int Run(const Options& options)
         if (!input || !input->QuitSent())
             engine.SendAppQuit();
         engine.Store().Save();
+        if (recorder)
+            report.SetLedger(&recorder->Close());
+        const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        const bool reported =
-            options.m_reportFile.empty() || WriteReport(engine, recorder, frames, options.m_reportFile);
         return shot && reported ? 0 : 1;
     }
     catch (const platform::LoadError& e)

@@ -87,7 +87,7 @@ void AutoPlayer::OnDestroy()
     GameplayEvents::TimeOut.Unsubscribe(this, &AutoPlayer::GameplayEvents_TimeOut);
 }
 
-void AutoPlayer::OnUpdate()
+void AutoPlayer::OnUpdate(float /*deltaTime*/)
 {
     platform::Engine& engine = GetObject().GetEngine();
     auto* input = platform::input::InputSystem::Find();

@@ -59,7 +59,7 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     struct SeenItem

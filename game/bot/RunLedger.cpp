@@ -122,7 +122,7 @@ int64_t RunRecorder::Owned() const
            ResourcesManager::Instance()->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
 }
 
-void RunRecorder::OnUpdate()
+void RunRecorder::OnUpdate(float /*deltaTime*/)
 {
     // Once the economy is there: the wallet at the start, then every upgrade level bought.
     if (!m_upgradesKnown)
@@ -148,7 +148,7 @@ void RunRecorder::OnUpdate()
 
 const RunLedger& RunRecorder::Close()
 {
-    OnUpdate();
+    OnUpdate(0.0f);
     if (m_upgradesKnown)
         m_ledger.WalletNow(Owned());
     return m_ledger;

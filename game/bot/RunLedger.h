@@ -74,7 +74,7 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     void GameplayEvents_GameStarted();
