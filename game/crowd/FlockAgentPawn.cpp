@@ -55,11 +55,13 @@ void FlockAgentPawn::OnStart()
     m_speedRecorder = GetObject().GetComponent<SpeedRecorder>();
     if (!m_rigidbody)
         m_rigidbody = GetObject().GetComponent<platform::Rigidbody>();
+    if (!m_puppet)
+        m_puppet = GetObject().GetComponent<platform::puppet::RagdollPuppet>();
     m_lastPosition = GetTransform().Position();
     m_gameManager = engine.FindFirstComponent<GameManager>();
 }
 
-void FlockAgentPawn::OnUpdate()
+void FlockAgentPawn::OnUpdate(float deltaTime)
 {
     if (!UseQuickerControlSystem())
         MatchTargetVelocity();
@@ -72,10 +74,9 @@ void FlockAgentPawn::OnUpdate()
         m_speedRecorder->RecordSpeed(glm::length(m_targetVelocity));
         CheckAbandoningPickups();
     }
-    const float dt = GetObject().GetEngine().GetTime().DeltaTime();
     const glm::vec3 position = GetTransform().Position();
-    if (dt > 0.0f)
-        m_kinematicVelocity = (position - m_lastPosition) / dt;
+    if (deltaTime > 0.0f)
+        m_kinematicVelocity = (position - m_lastPosition) / deltaTime;
     m_lastPosition = position;
 }
 
