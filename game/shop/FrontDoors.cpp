@@ -24,12 +24,11 @@ void FrontDoors::GameplayEvents_OpenFrontDoors()
     m_timer = 0.0f;
 }
 
-void FrontDoors::OnUpdate()
+void FrontDoors::OnUpdate(float deltaTime)
 {
     if (m_timer >= 1.0f)
         return;
-    m_timer =
-        ShopRules::NextDoorTimer(m_timer, GetObject().GetEngine().GetTime().DeltaTime(), m_openingDuration);
+    m_timer = ShopRules::NextDoorTimer(m_timer, deltaTime, m_openingDuration);
     const float s = ShopRules::DoorSlide(m_openingCurve.Evaluate(m_timer), m_openingDistance);
     for (size_t i = 0; i < 2 && i < m_doors.size() && i < m_initialPositions.size(); ++i)
         if (platform::Transform* door = m_doors[i].Get())

@@ -30,7 +30,7 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     float m_timer = 1.0f; // normalised opening time; 1 is not opening

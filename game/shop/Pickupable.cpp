@@ -263,12 +263,12 @@ void Pickupable::OnTriggerEnter(platform::Collider& other)
     m_waitingToBeDelivered = true;
 }
 
-void Pickupable::OnUpdate()
+void Pickupable::OnUpdate(float deltaTime)
 {
     if (m_waitingToBeDelivered)
         TryToDeliver();
     if (IsFlying())
-        UpdateMovementToBin();
+        UpdateMovementToBin(deltaTime);
 }
 
 void Pickupable::TryToDeliver()
@@ -305,9 +305,9 @@ void Pickupable::DoDelivery()
     resources->Add(GameManager::RESOURCE_CURRENT_SHOPPING, m_value);
 }
 
-void Pickupable::UpdateMovementToBin()
+void Pickupable::UpdateMovementToBin(float deltaTime)
 {
-    m_moveTimer += GetObject().GetEngine().GetTime().DeltaTime();
+    m_moveTimer += deltaTime;
     const float t = m_moveTimer / m_moveDuration;
     if (t >= 1.0f)
     {

@@ -83,7 +83,7 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
     void OnTriggerEnter(platform::Collider& other) override;
 
 private:
@@ -92,7 +92,7 @@ private:
     void Throw();
     void TryToDeliver();
     void DoDelivery();
-    void UpdateMovementToBin();
+    void UpdateMovementToBin(float deltaTime);
     void Land();
     void SetCollider(int i, bool enabled);
 
