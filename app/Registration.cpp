@@ -23,6 +23,8 @@
 #include "game/crowd/CameraAutoFit.h"
 #include "game/crowd/CameraController.h"
 #include "game/crowd/FanCollider.h"
+#include "game/crowd/FlockAgentPawn.h"
+#include "game/crowd/FlockManager.h"
 #include "game/crowd/JumpZone.h"
 #include "game/crowd/MovementRecorder.h"
 #include "game/crowd/RagDoll.h"
@@ -168,6 +170,8 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ApplyConstantForce::Register(registry);
     JumpZone::Register(registry);
     FanCollider::Register(registry);
+    FlockAgentPawn::Register(registry);
+    FlockManager::Register(registry);
     platform::audio::AudioClip::Register(registry);
     platform::audio::AudioMixer::Register(registry);
     platform::audio::AudioSource::Register(registry);
