@@ -111,6 +111,10 @@ private:
     void DisableInvisibleWalls() {}       // the level's boundary goes away for the end crowd
     void AnimateTruckDrivingOff() {}      // the truck leaves once it has driven in
 
+    // The loaded level's own tally corner when it brings one, else the main scene's.
+    void UseLevelTallyCorner();
+
+    platform::Ref<TallyCorner> m_mainTallyCorner;
     platform::Ref<platform::Transform> m_initPoint;
     platform::Ref<platform::Object> m_player;
     std::vector<platform::Ref<platform::Object>> m_ragdolls;
