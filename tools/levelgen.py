@@ -380,6 +380,9 @@ class Level:
         p = self.plan
         (sc, sr), = self.cells("@")
         spawn = vec(self.x(sc), 0, self.z(sr))
+        if "FlockManager" in self.types:
+            # The crowd's registry and tuning live with the level.
+            self.add("Markers", {"name": "Flock Manager", "components": [{"type": "FlockManager"}]})
         if "SpawnPoint" in self.types:
             self.add("Markers", {"name": "Spawn Point", "position": spawn, "components": [{"type": "SpawnPoint"}]})
         if "InvisibleWalls" in self.types:

@@ -23,6 +23,9 @@ void FlockManager::OnCreate()
 
 void FlockManager::OnDestroy()
 {
+    // A level's manager goes with its scene: nobody may reach it afterwards.
+    if (m_instance == this)
+        m_instance = nullptr;
     GameplayEvents::TimeOut.Unsubscribe(this, &FlockManager::ClearAgentList);
 }
 
