@@ -92,9 +92,23 @@ class Item:
             if c.get("type") == "Pickupable":
                 self.value = c.get("m_value", 100)
                 self.big = c.get("m_pelvisCarried", False)
-            if c.get("type") == "BoxCollider" and not c.get("m_isTrigger", False):
-                s = c.get("m_size", [1, 1, 1])
-                self.size = [abs(s[k] * scale[k]) for k in range(3)]
+        # The solid collider, on the root or a direct child, gives the size to leave for the item.
+        for holder in [desc] + desc.get("children", []):
+            for c in holder.get("components", []):
+                if c.get("type") == "BoxCollider" and not c.get("m_isTrigger", False):
+                    s = c.get("m_size", [1, 1, 1])
+                    self.size = [abs(s[k] * scale[k]) for k in range(3)]
+
+
+def truck_zone_offset():
+    """Where the truck's zone sits relative to the truck: a plan's T marks the zone."""
+    with open(os.path.join(DATA, "templates", "Shop", "Truck.json"), encoding="utf-8") as f:
+        desc = json.load(f)
+    for child in desc.get("children", []):
+        if any(c.get("type") == "DeliveryZone" for c in child.get("components", [])):
+            pos = child.get("position", [0, 0, 0])
+            return pos[0], pos[2]
+    return 0.0, 0.0
 
 
 def load_items():
@@ -403,17 +417,21 @@ class Level:
         doors = self.runs("D")
         if doors and template_exists("Shop/FrontDoors"):
             cx, cz = self.run_centre(doors[0])
-            self.add("Markers", instance("Shop/FrontDoors", "Front Doors", vec(cx, 0, cz)))
+            # The doors are 3.2 wide; a run of n cells scales them to fill it.
+            s = r(doors[0][2] / 3.2)
+            self.add("Markers", instance("Shop/FrontDoors", "Front Doors", vec(cx, 0, cz), vec(s, 1, 1)))
         trucks = self.runs("T")
         truck_at = None
         if trucks:
             cx, cz = self.run_centre(trucks[0])
             h = p.get("truck_height", 0.0)
-            truck_at = (cx, h, cz)
             if template_exists("Shop/Truck"):
-                self.add("Markers", instance("Shop/Truck", "Truck", vec(cx, h, cz), rotation=p.get("truck_rotation")))
+                zx, zz = truck_zone_offset()
+                truck_at = (cx - zx, h, cz - zz)
+                self.add("Markers", instance("Shop/Truck", "Truck", vec(*truck_at)))
         if truck_at and "TallyCorner" in self.types:
-            ox, oy, oz = p.get("tally_offset", (3.5, 1.4, -3.0))
+            # Beside the bin, in the end-sequence camera's view.
+            ox, oy, oz = p.get("tally_offset", (3.2, 2.2, -2.2))
             self.add("Markers", instance("Level/TallyCorner", "Tally Corner",
                                          vec(truck_at[0] + ox, truck_at[1] + oy, truck_at[2] + oz)))
 
