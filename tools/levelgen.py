@@ -237,7 +237,7 @@ class Level:
     def goods_row(self, kind, x0, z0, length, along_x, y, side_offset):
         """Goods evenly along a line of the given length centred on (x0, z0)."""
         it = self.items[kind]
-        pitch = (it.size[0] if along_x else it.size[0]) + ITEM_GAP
+        pitch = max(it.size[0] + ITEM_GAP, self.plan.get("pitch", 1.0))
         n = max(1, int((length - 0.2) // pitch))
         start = -(n - 1) * pitch / 2.0
         for k in range(n):
@@ -329,7 +329,7 @@ class Level:
                 kind = small[(k + 1) % len(small)]
                 self.place_item(kind, self.x(c) - 0.22, 0, self.z(rw) - 0.22)
                 self.place_item(kind, self.x(c) + 0.22, 0, self.z(rw) + 0.22)
-        big = self.big_kinds()
+        big = [b for b in self.plan.get("bigs", self.big_kinds()) if b in self.items]
         for k, (c, rw) in enumerate(self.cells("B")):
             if big:
                 self.place_item(big[k % len(big)], self.x(c), 0, self.z(rw))

@@ -10,6 +10,7 @@ camera); one character is one unit. Rows are padded to the widest one. Extras in
 
 TUTORIAL = {
     "scene": "supermarket8 - tutorial",
+    "pitch": 0.9,
     "shop_rows": (6, 17),
     "wall": "wall_mint",
     "stripes": [(4, 4), (11, 11)],
@@ -43,6 +44,8 @@ TUTORIAL = {
 
 SINGLE_ROOM = {
     "scene": "supermarket7 - single room",
+    "bigs": ["Television"],
+    "pitch": 1.6,
     "shop_rows": (7, 36),
     "wall": "wall",
     "stripes": [(5, 5), (16, 16)],
@@ -55,8 +58,8 @@ SINGLE_ROOM = {
 ,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,
 #######........#######
-#....B..........B....#
-#.tttt..xx..xx..tttt.#
+#...............B....#
+#.tttt..x....x..tttt.#
 #....................#
 #.SSSSSS......SSSSSS.#
 #....................#
@@ -67,13 +70,13 @@ SINGLE_ROOM = {
 #.SSSSSS......SSSSSS.#
 #....................#
 #....................#
-#.SSSSSS......SSSSSS.#
-#....................#
-#.......x....x.......#
-#.SSSSSS......SSSSSS.#
 #....................#
 #....................#
-#.tttt..........tttt.#
+#....................#
+#....................#
+#....................#
+#....................#
+#....................#
 #....................#
 #....................#
 #...CC...CC...CC.....#
@@ -95,6 +98,8 @@ SINGLE_ROOM = {
 
 TWO_ROOMS = {
     "scene": "supermarket6 - 2 rooms",
+    "bigs": ["Television"],
+    "pitch": 1.8,
     "shop_rows": (7, 40),
     "wall": "wall_blue",
     "wall_by_row": {20: "wall_pink"},
@@ -108,8 +113,8 @@ TWO_ROOMS = {
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 #########........#########
-#.....B..........B.......#
-#.tttt..xx....xx...tttt..#
+#................B.......#
+#.tttt..x.....x....tttt..#
 #........................#
 #.SSSSSS.........SSSSSSS.#
 #........................#
@@ -117,7 +122,7 @@ TWO_ROOMS = {
 #.SSSSSS.........SSSSSSS.#
 #..........o..o..........#
 #........................#
-#.SSSSSS.........SSSSSSS.#
+#........................#
 #........................#
 #........................#
 ########......############
@@ -125,10 +130,10 @@ TWO_ROOMS = {
 #.SSSSS..SSSSS..SSSSS....#
 #........................#
 #........................#
-#.SSSSS..SSSSS..SSSSS....#
 #........................#
 #........................#
-#.tttt.......x......tttt.#
+#........................#
+#.tttt..............tttt.#
 #........................#
 #........................#
 #...CC....CC....CC.......#
@@ -154,6 +159,7 @@ TWO_ROOMS = {
 # the east wall, and jump pads that throw the crowd up onto a low stage of big goods.
 MULTILEVEL = {
     "scene": "supermarket4 - multilevel, with side room",
+    "pitch": 1.7,
     "wall_height": 4.0,
     "shop_rows": (7, 40),
     "wall": "wall_pink",
@@ -225,6 +231,7 @@ MULTILEVEL = {
 # The truck waits up on a high platform at the far end; a long ramp climbs to it along the middle.
 HIGH_PLATFORM = {
     "scene": "supermarket9 - car on high platform",
+    "pitch": 1.7,
     "shop_rows": (13, 44),
     "wall": "wall_mint",
     "stripes": [(5, 5), (20, 20)],
