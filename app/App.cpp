@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Registration.h"
+#include "app/RunReport.h"
 #include "app/Systems.h"
 #include "game/flow/AutoPlayer.h"
 #include "game/flow/GameManager.h"
@@ -104,6 +105,7 @@ int Run(const Options& options)
         std::signal(SIGTERM, OnStopSignal);
         const bool paced = !options.m_fixedDt;
         long frames = 0;
+        RunReport report;
         while (!s_stopRequested && !engine.QuitRequested())
         {
             if (options.m_frames && frames >= *options.m_frames)
@@ -113,6 +115,10 @@ int Run(const Options& options)
             auto start = std::chrono::steady_clock::now();
             engine.RunFrame();
             ++frames;
+            if (!options.m_reportFile.empty())
+                report.AddFrame(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
             if (paced)
                 std::this_thread::sleep_until(
                     start +
@@ -124,8 +130,9 @@ int Run(const Options& options)
         if (!input || !input->QuitSent())
             engine.SendAppQuit();
         engine.Store().Save();
+        const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        return shot ? 0 : 1;
+        return shot && reported ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

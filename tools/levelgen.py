@@ -38,6 +38,10 @@ INVISIBLE_WALL_HEIGHT = 6.0
 SHELF_TOP = 0.86
 TABLE_TOP = 0.7
 ITEM_GAP = 0.12  # space left between neighbouring goods on a shelf
+# The crowd's tuning, the same in every shop unless a plan says otherwise ("flock").
+FLOCK = {"m_repulsiveRange": 0.25, "m_minAttractionRange": 1.5, "m_maxAttractionRange": 6, "m_repulsionWeighting": 5,
+         "m_velocityMatchWeighting": 1.0, "m_attractionWeighting": 3, "m_forceMultiplier": 480,
+         "m_forceThreshold": 0.1, "m_maxVelocity": 10}
 
 
 def r(v):
@@ -396,7 +400,8 @@ class Level:
         spawn = vec(self.x(sc), 0, self.z(sr))
         if "FlockManager" in self.types:
             # The crowd's registry and tuning live with the level.
-            self.add("Markers", {"name": "Flock Manager", "components": [{"type": "FlockManager"}]})
+            flock = dict({"type": "FlockManager"}, **dict(FLOCK, **p.get("flock", {})))
+            self.add("Markers", {"name": "Flock Manager", "components": [flock]})
         if "SpawnPoint" in self.types:
             self.add("Markers", {"name": "Spawn Point", "position": spawn, "components": [{"type": "SpawnPoint"}]})
         if "InvisibleWalls" in self.types:
@@ -421,19 +426,17 @@ class Level:
             s = r(doors[0][2] / 3.2)
             self.add("Markers", instance("Shop/FrontDoors", "Front Doors", vec(cx, 0, cz), vec(s, 1, 1)))
         trucks = self.runs("T")
-        truck_at = None
         if trucks:
+            # T marks the truck zone; the truck stands beside it.
             cx, cz = self.run_centre(trucks[0])
             h = p.get("truck_height", 0.0)
             if template_exists("Shop/Truck"):
                 zx, zz = truck_zone_offset()
-                truck_at = (cx - zx, h, cz - zz)
-                self.add("Markers", instance("Shop/Truck", "Truck", vec(*truck_at)))
-        if truck_at and "TallyCorner" in self.types:
-            # Beside the bin, in the end-sequence camera's view.
-            ox, oy, oz = p.get("tally_offset", (3.2, 2.2, -2.2))
-            self.add("Markers", instance("Level/TallyCorner", "Tally Corner",
-                                         vec(truck_at[0] + ox, truck_at[1] + oy, truck_at[2] + oz)))
+                self.add("Markers", instance("Shop/Truck", "Truck", vec(cx - zx, h, cz - zz)))
+            if "TallyCorner" in self.types:
+                # Between the zone and the bin, in the end-sequence camera's view.
+                ox, oy, oz = p.get("tally_offset", (-2.4, 2.2, -2.2))
+                self.add("Markers", instance("Level/TallyCorner", "Tally Corner", vec(cx + ox, h + oy, cz + oz)))
 
     def scene(self):
         p = self.plan

@@ -41,7 +41,7 @@ void FlockAIController::OnStart()
         m_pawn = GetObject().GetComponent<FlockAgentPawn>();
 }
 
-void FlockAIController::OnUpdate()
+void FlockAIController::OnUpdate(float /*deltaTime*/)
 {
     FlockAgentPawn* pawn = m_pawn.Get();
     if (!pawn)

@@ -59,7 +59,7 @@ void FlockAgentPawn::OnStart()
     m_gameManager = engine.FindFirstComponent<GameManager>();
 }
 
-void FlockAgentPawn::OnUpdate()
+void FlockAgentPawn::OnUpdate(float deltaTime)
 {
     if (!UseQuickerControlSystem())
         MatchTargetVelocity();
@@ -72,10 +72,9 @@ void FlockAgentPawn::OnUpdate()
         m_speedRecorder->RecordSpeed(glm::length(m_targetVelocity));
         CheckAbandoningPickups();
     }
-    const float dt = GetObject().GetEngine().GetTime().DeltaTime();
     const glm::vec3 position = GetTransform().Position();
-    if (dt > 0.0f)
-        m_kinematicVelocity = (position - m_lastPosition) / dt;
+    if (deltaTime > 0.0f)
+        m_kinematicVelocity = (position - m_lastPosition) / deltaTime;
     m_lastPosition = position;
 }
 

@@ -74,7 +74,7 @@ glm::vec3 FlockPlayerController::GetVelocityFromVirtualJoypad()
     return Joypad::ToGround(stick, yaw);
 }
 
-void FlockPlayerController::OnUpdate()
+void FlockPlayerController::OnUpdate(float deltaTime)
 {
     FlockAgentPawn* pawn = m_pawn.Get();
     if (!pawn)
@@ -87,8 +87,7 @@ void FlockPlayerController::OnUpdate()
     glm::vec3 v = GetVelocityFromVirtualJoypad() * m_speed;
     if (const FlockManager* manager = FlockManager::Instance())
         if (const FlockAgentPawn* nearest = manager->GetClosestPawn(*pawn))
-            v = LeaderLeash(pawn->GetPosition(), v, nearest->GetPosition(), LEASH_DISTANCE,
-                            GetObject().GetEngine().GetTime().DeltaTime());
+            v = LeaderLeash(pawn->GetPosition(), v, nearest->GetPosition(), LEASH_DISTANCE, deltaTime);
     pawn->SetTargetVelocity(v);
     if (!m_firstMove && glm::length(v) != 0.0f)
     {

@@ -35,7 +35,7 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
     void OnDestroy() override;
 
 private:

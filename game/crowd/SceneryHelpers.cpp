@@ -60,10 +60,9 @@ void PlayRandomIdleAnims::OnStart()
         StartSequence(KeepChangingIdleAnim());
 }
 
-void PlayRandomIdleAnims::OnUpdate()
+void PlayRandomIdleAnims::OnUpdate(float deltaTime)
 {
-    m_interpolator =
-        Slide(m_interpolator, m_target, m_lerpSpeed * GetObject().GetEngine().GetTime().DeltaTime());
+    m_interpolator = Slide(m_interpolator, m_target, m_lerpSpeed * deltaTime);
     if (m_animator)
         m_animator->SetFloat("IdleBlend", m_interpolator);
 }

@@ -64,7 +64,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     platform::Sequence KeepChangingIdleAnim();

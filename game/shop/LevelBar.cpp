@@ -61,7 +61,7 @@ void LevelBar::ResourcesManager_ResourceValueChanged(const std::string& resource
     }
 }
 
-void LevelBar::OnUpdate()
+void LevelBar::OnUpdate(float /*deltaTime*/)
 {
     if (m_followValue == m_currentValue)
         return;
