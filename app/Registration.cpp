@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "sdk/PopUpBase.h"
+#include "sdk/PopUpInfo.h"
 
 #include "game/flow/PrototypeController.h"
 
@@ -19,6 +20,8 @@
 #include "sdk/SequenceHost.h"
 #include "sdk/UIAnimator.h"
 
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunLedger.h"
 #include "game/crowd/ApplyConstantForce.h"
 #include "game/crowd/CameraAutoFit.h"
 #include "game/crowd/CameraController.h"
@@ -40,7 +43,6 @@
 #include "game/economy/UpgradeCost.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/economy/WhileYouWereAwayPopUp.h"
-#include "game/flow/AutoPlayer.h"
 #include "game/flow/Chunk.h"
 #include "game/flow/FrontEndScreens.h"
 #include "game/flow/GameManager.h"
@@ -161,8 +163,10 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriCore::SdkStartup::Register(registry);
     ZendriCore::SequenceHost::Register(registry);
     ZendriCore::PopUpBase::Register(registry);
+    ZendriCore::PopUpInfo::Register(registry);
     WhileYouWereAwayPopUp::Register(registry);
     AutoPlayer::Register(registry);
+    RunRecorder::Register(registry);
     GameController::Register(registry);
     OldGameScreen::Register(registry);
     ZendriCore::UIAnimator::Register(registry);
