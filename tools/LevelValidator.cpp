@@ -196,8 +196,8 @@ std::vector<LevelValidator::Problem> LevelValidator::Check(const std::string& sc
     if (items == 0)
         missing("items (Pickupable)");
     if (zones != 1)
-        missing(zones == 0 ? "the truck (DeliveryZone)"
-                           : "a single truck (DeliveryZone): found " + std::to_string(zones));
+        missing(zones == 0 ? "the truck zone (DeliveryZone)"
+                           : "a single truck zone (DeliveryZone): found " + std::to_string(zones));
     if (doors == 0)
         missing("the front doors (FrontDoors)");
     if (tallies == 0)

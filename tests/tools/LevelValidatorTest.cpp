@@ -57,7 +57,7 @@ TEST(LevelValidator, NamesEveryMissingObjectAndTheFile)
     const std::string text = All(problems);
     for (const char* what :
          {"the chunk's end point", "the spawn point", "the invisible walls", "items (Pickupable)",
-          "the truck (DeliveryZone)", "the front doors", "the tally corner"})
+          "the truck zone (DeliveryZone)", "the front doors", "the tally corner"})
         EXPECT_NE(text.find(what), std::string::npos) << what << "\n" << text;
     EXPECT_EQ(problems.size(), 7u) << text;
     for (const auto& p : problems)
