@@ -435,7 +435,7 @@ class Level:
                 self.add("Markers", instance("Shop/Truck", "Truck", vec(cx - zx, h, cz - zz)))
             if "TallyCorner" in self.types:
                 # Between the zone and the bin, in the end-sequence camera's view.
-                ox, oy, oz = p.get("tally_offset", (-2.4, 2.2, -2.2))
+                ox, oy, oz = p.get("tally_offset", (-4.3, 2.25, -2.5))
                 self.add("Markers", instance("Level/TallyCorner", "Tally Corner", vec(cx + ox, h + oy, cz + oz)))
 
     def scene(self):
