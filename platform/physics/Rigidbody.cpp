@@ -4,6 +4,7 @@
 #include "platform/data/Registration.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldDetail.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -11,21 +12,7 @@
 namespace platform
 {
 
-namespace
-{
-glm::vec3 ToGlm(const btVector3& v)
-{
-    return glm::vec3(v.x(), v.y(), v.z());
-}
-btVector3 ToBt(const glm::vec3& v)
-{
-    return btVector3(v.x, v.y, v.z);
-}
-btQuaternion ToBt(const glm::quat& q)
-{
-    return btQuaternion(q.x, q.y, q.z, q.w);
-}
-} // namespace
+using namespace physics_detail;
 
 // Out of line: the members hold types only this file sees whole.
 Rigidbody::Rigidbody() = default;

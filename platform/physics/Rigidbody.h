@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 #include <LinearMath/btTransform.h>
 #include <array>
@@ -20,15 +21,6 @@ namespace platform
 class Collider;
 class PhysicsWorld;
 class TypeRegistry;
-
-// A world pose as the physics world reads it from a transform hierarchy.
-struct PhysicsPose
-{
-    glm::vec3 m_position{0.0f};
-    glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 m_scale{1.0f};
-    int m_depth = 0; // of the object in its hierarchy: parents write their pose first
-};
 
 // A simulated body. Dynamic bodies write their world pose into the object's transform after every
 // physics step; kinematic bodies follow the transform and push dynamic ones out of their way.
@@ -130,7 +122,7 @@ private:
     size_t m_slot = 0;
     bool m_dirty = false;
     Transform* m_transform = nullptr;
-    PhysicsPose m_pose; // of the transform at the start of the step
+    Transform::Pose m_pose; // of the transform at the start of the step
     std::unique_ptr<btRigidBody> m_body;
     std::unique_ptr<btCompoundShape> m_compound;
     std::unique_ptr<btCollisionShape> m_empty;                  // a body without solid colliders
