@@ -82,16 +82,19 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher
 {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
+    // Asked for every overlapping pair every step: it reads only the two collision objects.
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override
     {
         if (IsTrigger(a) || IsTrigger(b))
             return false;
-        return btCollisionDispatcher::needsCollision(a, b);
+        if (!a->isActive() && !b->isActive())
+            return false;
+        return a->checkCollideWith(b) && b->checkCollideWith(a);
     }
+    // Only a trigger's own collision object is built without contact response.
     static bool IsTrigger(const btCollisionObject* o)
     {
-        return o->getUserIndex() == physics_detail::OWNER_COLLIDER &&
-               static_cast<Collider*>(o->getUserPointer())->IsTrigger();
+        return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
     }
 };
 

@@ -62,7 +62,11 @@ void PhysicsWorld::Rebuild(ConfigurableJoint& j)
         *own->m_body, bodyB, pivotA, pivotB, axes,
         std::array<JointConstraint::Motion, 3>{motion(j.m_xMotion), motion(j.m_yMotion), motion(j.m_zMotion)},
         j.m_linearLimit.m_limit);
-    m_world->addConstraint(j.m_constraint.get(), !j.m_enableCollision);
+    // Bodies of one collision group never pair up anyway; telling the world to skip their contacts
+    // would only make it check every other pair of theirs against their joints.
+    const bool sameGroup =
+        other && own->m_collisionGroup != 0 && own->m_collisionGroup == other->m_collisionGroup;
+    m_world->addConstraint(j.m_constraint.get(), !j.m_enableCollision && !sameGroup);
     own->m_body->activate(true);
     if (other)
         other->m_body->activate(true);
