@@ -38,6 +38,12 @@ Transform::Pose Transform::WorldPose() const
     return p;
 }
 
+Transform::Pose Transform::PoseIn(const Pose& parent) const
+{
+    return Pose{parent.m_position + parent.m_rotation * (parent.m_scale * m_localPosition),
+                parent.m_rotation * m_localRotation, parent.m_scale * m_localScale, parent.m_depth + 1};
+}
+
 glm::vec3 Transform::Position() const
 {
     return WorldPose().m_position;

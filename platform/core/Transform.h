@@ -33,6 +33,8 @@ public:
     glm::mat4 LocalMatrix() const;
     glm::mat4 WorldMatrix() const;
     Pose WorldPose() const;
+    // The world pose given the parent's (one step of the walk WorldPose makes).
+    Pose PoseIn(const Pose& parent) const;
     glm::vec3 Position() const;
     glm::quat Rotation() const;
     glm::vec3 LossyScale() const;

@@ -277,9 +277,25 @@ void PhysicsWorld::DetectChanges()
                 mask |= 1u << j;
         m_layerMasks[i] = mask;
     }
-    // Each body's pose once per step; SyncPoses uses it after the flush.
+    // Each body's pose once per step; SyncPoses uses it after the flush. Bodies below one parent (a
+    // ragdoll's) are listed together, so the parent's pose is read once for all of them.
+    const Transform* lastParent = nullptr;
+    Pose parentPose;
     for (Rigidbody* b : m_bodies)
-        b->m_pose = b->m_transform->WorldPose();
+    {
+        const Transform* parent = b->m_transform->Parent();
+        if (!parent)
+        {
+            b->m_pose = b->m_transform->WorldPose();
+            continue;
+        }
+        if (parent != lastParent)
+        {
+            parentPose = parent->WorldPose();
+            lastParent = parent;
+        }
+        b->m_pose = b->m_transform->PoseIn(parentPose);
+    }
     m_triggerCount = 0;
     for (Collider* c : m_colliders)
     {
@@ -338,6 +354,7 @@ void PhysicsWorld::SyncPoses(double step)
             // Moved by hand since the last step: a teleport that keeps the velocity.
             b->m_body->setCenterOfMassTransform(target);
             b->m_body->activate(true);
+            b->ReadBackPose();
             b->m_syncedPosition = pose.m_position;
             b->m_syncedRotation = pose.m_rotation;
         }
@@ -384,32 +401,51 @@ void PhysicsWorld::WriteBack()
         for (size_t i = 0; i < m_bodies.size(); ++i)
             m_bodies[i]->m_slot = i;
     }
+    // Parents of one depth are all placed before any body of that depth is written, so a parent's
+    // pose read for one body holds for the next one below it.
+    const Transform* lastParent = nullptr;
+    int lastDepth = -1;
+    Pose p;
+    glm::quat inverse;
     for (Rigidbody* b : m_bodies)
     {
-        if (!b->m_body || !b->m_body->isActive())
+        if (!b->m_body)
             continue;
-        if (b->m_isKinematic)
+        const bool active = b->m_body->isActive();
+        const bool moved = active || b->m_wasActive;
+        b->m_wasActive = active;
+        if (!moved)
+            continue;
+        if (b->m_isKinematic && active)
         {
             b->m_body->setCenterOfMassTransform(b->m_kinematicTarget);
             b->m_body->setInterpolationWorldTransform(b->m_kinematicTarget);
         }
+        b->ReadBackPose(); // the one conversion of the body's rotation this step
+        if (!active)
+            continue; // asleep since the step: its transform stays as it was
         const btTransform& bodyWorld = b->m_body->getWorldTransform();
         if (!b->m_isKinematic)
         {
-            btTransform objectWorld = bodyWorld * b->m_centerOfMass.inverse();
             Transform& t = *b->m_transform;
-            glm::vec3 position = ToGlm(objectWorld.getOrigin());
-            glm::quat rotation = glm::normalize(ToGlm(objectWorld.getRotation()));
+            glm::vec3 position = b->m_readPosition;
+            glm::quat rotation = b->m_readRotation;
             if (const Transform* parent = t.Parent())
             {
-                // Into the parent's space, then back out the way WorldPose reads it, so the next step
-                // compares like with like.
-                const Pose p = parent->WorldPose();
-                const glm::quat inverse = glm::inverse(p.m_rotation);
+                // Into the parent's space, then back out the way DetectChanges reads it, so the next
+                // step compares like with like.
+                if (parent != lastParent || b->m_pose.m_depth != lastDepth)
+                {
+                    p = parent->WorldPose();
+                    inverse = glm::inverse(p.m_rotation);
+                    lastParent = parent;
+                    lastDepth = b->m_pose.m_depth;
+                }
                 t.SetLocalPosition((inverse * (position - p.m_position)) / p.m_scale);
                 t.SetLocalRotation(glm::normalize(inverse * rotation));
-                position = p.m_position + p.m_rotation * (p.m_scale * t.LocalPosition());
-                rotation = p.m_rotation * t.LocalRotation();
+                const Pose written = t.PoseIn(p);
+                position = written.m_position;
+                rotation = written.m_rotation;
             }
             else
             {

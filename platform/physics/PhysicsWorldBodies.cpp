@@ -169,14 +169,14 @@ void PhysicsWorld::Rebuild(Rigidbody& b)
         if (!b.m_empty)
             b.m_empty = std::make_unique<btEmptyShape>();
         shape = b.m_empty.get();
-        b.m_centerOfMass = btTransform::getIdentity();
+        b.SetCenterOfMass(btTransform::getIdentity());
         inertia = btVector3(1, 1, 1) * (0.1f * mass); // a ball of radius 0.5
     }
     else if (solids.size() == 1)
     {
         // The body's frame is the collider's own: its centre is the centre of mass.
         shape = solids[0]->m_shape.get();
-        b.m_centerOfMass = solids[0]->m_inBodyObject;
+        b.SetCenterOfMass(solids[0]->m_inBodyObject);
         shape->calculateLocalInertia(mass, inertia);
     }
     else
@@ -202,11 +202,11 @@ void PhysicsWorld::Rebuild(Rigidbody& b)
         }
         b.m_compound->recalculateLocalAabb();
         b.m_compound->setUserPointer(nullptr);
-        b.m_centerOfMass = principal;
+        b.SetCenterOfMass(principal);
         shape = b.m_compound.get();
     }
     b.m_inertia = inertia;
-    const btTransform toBody = b.m_centerOfMass.inverse();
+    const btTransform& toBody = b.m_centerOfMassInverse;
     for (Collider* c : b.m_colliders)
         c->m_inBody = toBody * c->m_inBodyObject;
 
@@ -261,6 +261,7 @@ void PhysicsWorld::Rebuild(Rigidbody& b)
         rb.activate(true);
     }
     rb.updateInertiaTensor();
+    b.ReadBackPose();
     b.m_syncedPosition = pose.m_position;
     b.m_syncedRotation = pose.m_rotation;
 

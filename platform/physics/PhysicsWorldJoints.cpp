@@ -38,10 +38,10 @@ void PhysicsWorld::Rebuild(ConfigurableJoint& j)
         j.ConfigureConnectedAnchor();
 
     const Pose ownPose = own->GetTransform().WorldPose();
-    const btVector3 pivotA = own->m_centerOfMass.inverse() * ToBt(ownPose.m_scale * j.m_anchor);
+    const btVector3 pivotA = own->m_centerOfMassInverse * ToBt(ownPose.m_scale * j.m_anchor);
     btVector3 pivotB = ToBt(j.m_connectedAnchor);
     if (other)
-        pivotB = other->m_centerOfMass.inverse() *
+        pivotB = other->m_centerOfMassInverse *
                  ToBt(other->GetTransform().WorldPose().m_scale * j.m_connectedAnchor);
 
     glm::vec3 x = glm::normalize(j.m_axis);

@@ -99,6 +99,9 @@ private:
     static constexpr int MODES = 4;
 
     void Changed(); // a setting that needs a rebuild
+    // The object's pose read off the simulated body, after anything placed the body.
+    void ReadBackPose();
+    void SetCenterOfMass(const btTransform& frame);
 
     float m_mass = 1.0f;
     float m_drag = 0.0f;
@@ -130,8 +133,12 @@ private:
     std::vector<Collider*> m_colliders; // solid and trigger colliders that belong to it
     bool m_hasTriggers = false;         // some of them have collision objects of their own
     btTransform m_centerOfMass = btTransform::getIdentity(); // body frame in the object's frame
-    btVector3 m_inertia{0, 0, 0};                            // principal moments at the mass
-    glm::vec3 m_syncedPosition{0.0f};                        // the transform's pose as the world last left it
+    btTransform m_centerOfMassInverse = btTransform::getIdentity();
+    glm::vec3 m_readPosition{0.0f}; // the object's pose as of the body's last placement
+    glm::quat m_readRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool m_wasActive = false;         // at the last write-back: it may have moved and gone to sleep since
+    btVector3 m_inertia{0, 0, 0};     // principal moments at the mass
+    glm::vec3 m_syncedPosition{0.0f}; // the transform's pose as the world last left it
     glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     uint32_t m_layerBits = 0;    // layers of its solid colliders
     uint32_t m_collidesBits = 0; // layers those collide with
