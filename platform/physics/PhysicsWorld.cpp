@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 namespace platform
 {
@@ -17,6 +18,7 @@ namespace
 {
 constexpr float GRAVITY_Y = -9.81f;
 constexpr float POSE_EPSILON = 1e-5f;
+constexpr float CONTACT_BREAKING_THRESHOLD = 0.01f;
 
 bool Near(const btTransform& a, const btTransform& b)
 {
@@ -58,11 +60,17 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine)
     m_world->setGravity(btVector3(0, GRAVITY_Y, 0));
     // Static colliders and triggers are moved by hand; only moving bodies need their bounds refreshed.
     m_world->setForceUpdateAllAabbs(false);
+    // One solver pass over all islands: no sorting of contacts and joints by island each step. Islands
+    // are still found, for sleeping.
+    m_world->getSimulationIslandManager()->setSplitIslands(false);
     for (int i = 0; i < LayerTable::COUNT; ++i)
         for (int j = 0; j < LayerTable::COUNT; ++j)
             if (m_engine.Layers().Collides(i, j))
                 m_layerMasks[i] |= 1u << j;
     s_current = this;
+    // Bounds widened by half the default and contacts dropped sooner: in a pile most pairs are bodies
+    // near each other that never touch.
+    gContactBreakingThreshold = CONTACT_BREAKING_THRESHOLD;
     gCompoundChildShapePairCallback = &PhysicsWorld::ChildPairFilter;
     gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildPairFilter;
 }

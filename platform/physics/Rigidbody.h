@@ -86,6 +86,8 @@ public:
 
     // The simulated body, while the component is in the world (for other platform systems).
     btRigidBody* NativeBody() const { return m_body.get(); }
+    // The simulated body's frame (centre of mass, principal axes) in the object's frame.
+    const btTransform& CenterOfMassFrame() const { return m_centerOfMass; }
 
     static void Register(TypeRegistry& registry);
 
