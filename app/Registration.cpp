@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "sdk/PopUpBase.h"
+#include "sdk/PopUpInfo.h"
 
 #include "game/flow/PrototypeController.h"
 
@@ -19,13 +20,20 @@
 #include "sdk/SequenceHost.h"
 #include "sdk/UIAnimator.h"
 
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunLedger.h"
 #include "game/crowd/ApplyConstantForce.h"
 #include "game/crowd/CameraAutoFit.h"
 #include "game/crowd/CameraController.h"
 #include "game/crowd/FanCollider.h"
+#include "game/crowd/FlockAIController.h"
+#include "game/crowd/FlockAgentPawn.h"
+#include "game/crowd/FlockManager.h"
+#include "game/crowd/FlockPlayerController.h"
 #include "game/crowd/JumpZone.h"
 #include "game/crowd/MovementRecorder.h"
 #include "game/crowd/RagDoll.h"
+#include "game/crowd/SceneryHelpers.h"
 #include "game/crowd/SpeedRecorder.h"
 #include "game/economy/CoinWidget.h"
 #include "game/economy/ResourcesManager.h"
@@ -35,7 +43,6 @@
 #include "game/economy/UpgradeCost.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/economy/WhileYouWereAwayPopUp.h"
-#include "game/flow/AutoPlayer.h"
 #include "game/flow/Chunk.h"
 #include "game/flow/FrontEndScreens.h"
 #include "game/flow/GameManager.h"
@@ -68,6 +75,7 @@
 #include "kit/Spline.h"
 #include "kit/SplineDrawer.h"
 #include "kit/SplinePlacer.h"
+#include "kit/TouchArea.h"
 #include "kit/VerticalLayoutGroup.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioClip.h"
@@ -155,8 +163,10 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriCore::SdkStartup::Register(registry);
     ZendriCore::SequenceHost::Register(registry);
     ZendriCore::PopUpBase::Register(registry);
+    ZendriCore::PopUpInfo::Register(registry);
     WhileYouWereAwayPopUp::Register(registry);
     AutoPlayer::Register(registry);
+    RunRecorder::Register(registry);
     GameController::Register(registry);
     OldGameScreen::Register(registry);
     ZendriCore::UIAnimator::Register(registry);
@@ -168,6 +178,16 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ApplyConstantForce::Register(registry);
     JumpZone::Register(registry);
     FanCollider::Register(registry);
+    FlockAgentPawn::Register(registry);
+    FlockManager::Register(registry);
+    FlockPlayerController::Register(registry);
+    FlockAIController::Register(registry);
+    SpawnPoint::Register(registry);
+    InvisibleWalls::Register(registry);
+    MorphController::Register(registry);
+    BipedController::Register(registry);
+    PlayRandomIdleAnims::Register(registry);
+    ZendriGameplay::TouchArea::Register(registry);
     platform::audio::AudioClip::Register(registry);
     platform::audio::AudioMixer::Register(registry);
     platform::audio::AudioSource::Register(registry);

@@ -1,5 +1,7 @@
 #include "game/flow/PrototypeController.h"
 
+#include "game/flow/ScenarioManager.h"
+
 #include "game/crowd/CameraController.h"
 #include "game/shop/UnitHUD.h"
 #include "platform/core/Engine.h"
@@ -17,9 +19,9 @@ void GameController::OnStart()
     m_timeLeft = m_levelTimeLimit;
 }
 
-void GameController::OnUpdate()
+void GameController::OnUpdate(float deltaTime)
 {
-    m_timeLeft = std::max(m_timeLeft - GetObject().GetEngine().GetTime().DeltaTime(), 0.0f);
+    m_timeLeft = std::max(m_timeLeft - deltaTime, 0.0f);
 }
 
 void GameController::SpawnOneRagdoll()
@@ -41,7 +43,9 @@ void GameController::ShowMoneyUnitHUD(platform::Transform* target, int amount)
 
 void GameController::Restart()
 {
-    GetObject().GetEngine().LoadScene("levelselect", platform::LoadMode::SINGLE);
+    // Scenes of this older loop may not ship their level select: then the restart only logs.
+    ZendriGameplay::SceneHelper::LoadSceneByName(LEVEL_SELECT_SCENE,
+                                                 ZendriGameplay::SceneHelper::Mode::SINGLE);
 }
 
 void GameController::Register(platform::TypeRegistry& registry)
@@ -64,7 +68,7 @@ void OldGameScreen::OnStart()
         controller->RegisterUnitHUDsRoot(m_unitHUDsRoot.Get());
 }
 
-void OldGameScreen::OnUpdate()
+void OldGameScreen::OnUpdate(float /*deltaTime*/)
 {
     if (GameController* controller = GameController::Instance(); controller && m_timerText)
         m_timerText->SetText(std::to_string(static_cast<int>(std::trunc(controller->TimeLeft()))));

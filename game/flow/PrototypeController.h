@@ -22,6 +22,7 @@ class Text;
 class GameController : public platform::Component
 {
 public:
+    static constexpr const char* LEVEL_SELECT_SCENE = "levelselect";
     static GameController* Instance() { return m_instance.Get(); }
     float TimeLeft() const { return m_timeLeft; }
     void SpawnOneRagdoll();
@@ -39,7 +40,7 @@ public:
 protected:
     void OnCreate() override { m_instance = this; }
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     static inline platform::Ref<GameController> m_instance; // the most recent controller
@@ -63,7 +64,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     glm::vec3 m_originalCameraOffset{0.0f};
