@@ -21,6 +21,7 @@
 
 namespace
 {
+using platform::Component;
 using platform::Object;
 using platform::Rigidbody;
 
@@ -42,6 +43,20 @@ protected:
         body->SetVelocity({v.x, body->Velocity().y, v.z});
     }
 };
+
+// Only the physics of a crowd member: game components that the template may carry beside the
+// puppet (steering, pawn logic) stay off, so the bench measures the same work on every build.
+void PhysicsOnly(Object& member)
+{
+    for (const auto& c : member.Components())
+    {
+        Component* component = c.get();
+        if (!dynamic_cast<platform::Transform*>(component) && !dynamic_cast<Rigidbody*>(component) &&
+            !dynamic_cast<platform::Collider*>(component) &&
+            !dynamic_cast<platform::puppet::RagdollPuppet*>(component))
+            component->SetEnabled(false);
+    }
+}
 
 void BM_CrowdPhysicsStep(benchmark::State& state)
 {
@@ -68,6 +83,7 @@ void BM_CrowdPhysicsStep(benchmark::State& state)
         Object* member =
             engine.Instantiate(*follower, home + 3.0f * glm::vec3(std::cos(phase), 0.0f, std::sin(phase)),
                                glm::quat(1, 0, 0, 0));
+        PhysicsOnly(*member);
         member->AddComponent<Steering>()->m_phase = phase;
     }
     for (int i = 0; i < 100; ++i) // settle
@@ -111,6 +127,7 @@ void BM_PilePhysicsStep(benchmark::State& state)
                              PILE_SPACING * (pile / PILE_GRID) - offset);
         const glm::quat turn = glm::angleAxis(glm::two_pi<float>() * k / PILE_SIZE, glm::vec3(0, 1, 0));
         Object* member = engine.Instantiate(*follower, root, turn * lying);
+        PhysicsOnly(*member);
         member->GetComponent<platform::puppet::RagdollPuppet>()->SetPinWeight(0.0f);
     }
     engine.RunFrame(); // the first step builds the bodies

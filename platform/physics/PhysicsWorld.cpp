@@ -18,7 +18,6 @@ namespace
 {
 constexpr float GRAVITY_Y = -9.81f;
 constexpr float POSE_EPSILON = 1e-5f;
-constexpr float CONTACT_BREAKING_THRESHOLD = 0.01f;
 
 bool Near(const btTransform& a, const btTransform& b)
 {
@@ -68,9 +67,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine)
             if (m_engine.Layers().Collides(i, j))
                 m_layerMasks[i] |= 1u << j;
     s_current = this;
-    // Bounds widened by half the default and contacts dropped sooner: in a pile most pairs are bodies
-    // near each other that never touch.
-    gContactBreakingThreshold = CONTACT_BREAKING_THRESHOLD;
     gCompoundChildShapePairCallback = &PhysicsWorld::ChildPairFilter;
     gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildPairFilter;
 }
