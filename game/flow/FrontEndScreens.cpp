@@ -39,7 +39,7 @@ void StartScreen::StartGame()
 void StartScreen::Register(platform::TypeRegistry& registry)
 {
     auto builder = registry.Component<StartScreen>("StartScreen");
-    AddFields(builder);
+    builder.Base<UI::Screen>();
     builder.Operation("StartGame", &StartScreen::StartGame);
 }
 
@@ -71,14 +71,14 @@ void GameOverScreen::ResetGame()
 void GameOverScreen::Register(platform::TypeRegistry& registry)
 {
     auto builder = registry.Component<GameOverScreen>("GameOverScreen");
-    AddFields(builder);
+    builder.Base<UI::Screen>();
     builder.Operation("ResetGame", &GameOverScreen::ResetGame);
 }
 
 void LevelSelectScreen::Register(platform::TypeRegistry& registry)
 {
     auto builder = registry.Component<LevelSelectScreen>("LevelSelectScreen");
-    AddFields(builder);
+    builder.Base<UI::Screen>();
 }
 
 void LevelSelect::SelectedLevel()

@@ -88,8 +88,8 @@ void ScenarioManager::GenerateScenario(int scenarioIndex, Action scenarioLoaded,
     StartSequence(RunAfterOneFrame(std::move(scenarioLoaded)));
 }
 
-void ScenarioManager::GenerateSceneByName(int scenarioIndex, const std::string& sceneName, Action scenarioLoaded,
-                                          bool resetPosition)
+void ScenarioManager::GenerateSceneByName(int scenarioIndex, const std::string& sceneName,
+                                          Action scenarioLoaded, bool resetPosition)
 {
     m_loadingScenario = scenarioIndex;
     if (resetPosition)
@@ -246,7 +246,9 @@ platform::Sequence ScenarioManager::RunAfterOneFrame(Action action)
 
 void ScenarioManager::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<Loader>({{"OVERRIDE_DIFFICULTY", 0}, {"LOAD_SIMPLE", 1}, {"SCALE_DIFFICULTY", 2}});
+    registry.Enum<Loader>({{"OVERRIDE_DIFFICULTY", Loader::OVERRIDE_DIFFICULTY},
+                           {"LOAD_SIMPLE", Loader::LOAD_SIMPLE},
+                           {"SCALE_DIFFICULTY", Loader::SCALE_DIFFICULTY}});
     registry.Component<ScenarioManager>("ZendriGameplay.ScenarioManager")
         .Field("m_loader", &ScenarioManager::m_loader)
         .Field("m_difficultyOverride", &ScenarioManager::m_difficultyOverride)
@@ -290,7 +292,8 @@ bool SceneHelper::LoadSceneByName(const std::string& m_name, Mode mode)
     platform::Engine& engine = platform::Engine::Current();
     if (!engine.CanLoadScene(m_name))
         return false;
-    engine.LoadScene(m_name, mode == Mode::SINGLE ? platform::LoadMode::SINGLE : platform::LoadMode::ADDITIVE);
+    engine.LoadScene(m_name,
+                     mode == Mode::SINGLE ? platform::LoadMode::SINGLE : platform::LoadMode::ADDITIVE);
     return true;
 }
 
