@@ -24,6 +24,7 @@ struct Options
     std::string m_inputFile;     // empty: none; else a pointer script played through the input path
     std::optional<long> m_level; // start at this level: written to the save as the current level
     bool m_autoplay = false;     // a bot plays through the pointer path
+    std::string m_reportFile;    // empty: none; else a JSON summary of the run is written there at exit
     bool m_help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/bot/BotTypes.h"
 #include "game/crowd/CrowdTypes.h"
 #include "game/economy/EconomyTypes.h"
 #include "game/flow/FlowTypes.h"
@@ -14,6 +15,7 @@ void RegisterTypes(platform::TypeRegistry& registry)
     economy::RegisterTypes(registry);
     crowd::RegisterTypes(registry);
     shop::RegisterTypes(registry);
+    bot::RegisterTypes(registry);
 }
 
 } // namespace game

@@ -25,6 +25,7 @@
 #include "kit/SplinePlacer.h"
 #include "kit/TextWriter.h"
 #include "kit/TimerWidget.h"
+#include "kit/TouchArea.h"
 #include "kit/VerticalLayoutGroup.h"
 
 namespace kit
@@ -60,6 +61,7 @@ void RegisterTypes(platform::TypeRegistry& registry)
     ZendriGameplay::RealTimeRankingWidget::Register(registry);
     ZendriGameplay::AINameList::Register(registry);
     ZendriGameplay::RandomAINameManager::Register(registry);
+    ZendriGameplay::TouchArea::Register(registry);
 }
 
 } // namespace kit

@@ -11,6 +11,7 @@
 #include "sdk/MatchBoxCollider.h"
 #include "sdk/Oscillate.h"
 #include "sdk/PopUpBase.h"
+#include "sdk/PopUpInfo.h"
 #include "sdk/RandomiseColour.h"
 #include "sdk/Rotate.h"
 #include "sdk/SaveData.h"
@@ -35,6 +36,7 @@ void RegisterTypes(platform::TypeRegistry& registry)
     ZendriCore::SdkStartup::Register(registry);
     ZendriCore::SequenceHost::Register(registry);
     ZendriCore::PopUpBase::Register(registry);
+    ZendriCore::PopUpInfo::Register(registry);
     ZendriCore::UIAnimator::Register(registry);
     ZendriAudio::AudioSoundList::Register(registry);
     ZendriAudio::AudioInterface::Register(registry);

@@ -1,6 +1,5 @@
 #include "game/flow/FlowTypes.h"
 
-#include "game/flow/AutoPlayer.h"
 #include "game/flow/Chunk.h"
 #include "game/flow/FrontEndScreens.h"
 #include "game/flow/GameManager.h"
@@ -20,7 +19,6 @@ void RegisterTypes(platform::TypeRegistry& registry)
     ZendriGameplay::ScenarioManager::Register(registry);
     ZendriGameplay::GameProgressManager::Register(registry);
     ZendriGameplay::Chunk::Register(registry);
-    AutoPlayer::Register(registry);
     GameController::Register(registry);
     OldGameScreen::Register(registry);
     UI::Screen::Register(registry);

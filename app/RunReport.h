@@ -1,0 +1,39 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+class Engine;
+}
+class RunLedger;
+
+namespace app
+{
+
+// What a run leaves behind for tools: frames, frame times, the crowd at the end and, with the run's
+// books, every level played and the wallet.
+class RunReport
+{
+public:
+    // Milliseconds of one frame's logic and physics.
+    void AddFrame(double milliseconds) { m_frameMs.push_back(milliseconds); }
+    // The books whose levels and wallet the summary shows; kept by the caller.
+    void SetLedger(const RunLedger* ledger) { m_ledger = ledger; }
+
+    // The summary as of now; the crowd is read from the engine's live pawns.
+    nlohmann::json Build(platform::Engine& engine) const;
+    // Writes Build() to file; false (with a log line) when the file cannot be written.
+    bool Write(platform::Engine& engine, const std::string& file) const;
+
+    // The value at fraction q (0..1) of the sorted samples, nearest rank; 0 without samples.
+    static double Percentile(std::vector<double> samples, double q);
+
+private:
+    std::vector<double> m_frameMs;
+    const RunLedger* m_ledger = nullptr;
+};
+
+} // namespace app
