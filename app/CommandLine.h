@@ -10,6 +10,12 @@ namespace app
 
 struct Options
 {
+    struct WindowSize
+    {
+        int m_width = 0;
+        int m_height = 0;
+    };
+
     bool m_headless = false;
     std::optional<long> m_frames;
     std::optional<double> m_seconds;
@@ -24,6 +30,8 @@ struct Options
     std::string m_inputFile;     // empty: none; else a pointer script played through the input path
     std::optional<long> m_level; // start at this level: written to the save as the current level
     bool m_autoplay = false;     // a bot plays through the pointer path
+    // Window size in points; absent: the saved one, else 540 x 960. Headless runs are laid out for it.
+    std::optional<WindowSize> m_window;
     bool m_help = false;
 };
 
