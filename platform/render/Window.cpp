@@ -257,6 +257,11 @@ void Window::Render()
 {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
+    if (!m_drawing)
+    {
+        RefreshPlayArea();
+        return;
+    }
     if (w > 0 && h > 0 && glm::ivec2(w, h) != m_frameSize)
         ResizeTargets({w, h});
     RefreshPlayArea();
@@ -267,7 +272,7 @@ void Window::Render()
 
 void Window::EndOfFrame()
 {
-    if (!m_drawn)
+    if (!m_drawn || !m_drawing)
         return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
