@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Registration.h"
+#include "app/RunReport.h"
 #include "app/Systems.h"
 #include "app/WindowSettings.h"
 #include "game/flow/AutoPlayer.h"
@@ -155,6 +156,7 @@ int Run(const Options& options)
 
         const bool paced = !options.m_fixedDt;
         long frames = 0;
+        RunReport report;
         while (!s_stopSignal && !engine.QuitRequested())
         {
             if (options.m_frames && frames >= *options.m_frames)
@@ -164,6 +166,10 @@ int Run(const Options& options)
             auto start = std::chrono::steady_clock::now();
             engine.RunFrame();
             ++frames;
+            if (!options.m_reportFile.empty())
+                report.AddFrame(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
             if (paced && !s_stopSignal)
                 std::this_thread::sleep_until(
                     start +
@@ -190,8 +196,9 @@ int Run(const Options& options)
         if (auto* window = engine.FindSystem<platform::render::Window>())
             WindowSettings::Save(engine.Store(), *window);
         engine.Store().Save();
+        const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        return shot ? 0 : 1;
+        return shot && reported ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

@@ -108,6 +108,8 @@ Options ParseCommandLine(const std::vector<std::string>& args)
             if (*o.m_level > 1000000)
                 throw std::invalid_argument("option --level wants a level of at most 1000000");
         }
+        else if (a == "--report")
+            o.m_reportFile = Value(args, i);
         else if (a == "--autoplay")
             o.m_autoplay = true;
         else if (a == "--window")
@@ -117,7 +119,7 @@ Options ParseCommandLine(const std::vector<std::string>& args)
         else
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         if ((a == "--save" || a == "--data" || a == "--scene" || a == "--log" || a == "--screenshot" ||
-             a == "--input") &&
+             a == "--input" || a == "--report") &&
             args[i].empty())
             throw std::invalid_argument("option " + a + " needs a non-empty value");
     }
@@ -144,6 +146,8 @@ const char* UsageText()
            "  --autoplay       a bot plays: buys upgrades, starts levels, steers, continues\n"
            "  --window WxH     open the window at W x H points (headless: lay out and draw for\n"
            "                   that size); else the size and place the window had last time\n"
+           "  --report FILE    at exit, write a JSON summary of the run to FILE: frames, frame times\n"
+           "                   of logic and physics, the crowd, its falls, get-ups and jumps\n"
            "  --help           this text\n";
 }
 

@@ -32,6 +32,7 @@ struct Options
     bool m_autoplay = false;     // a bot plays through the pointer path
     // Window size in points; absent: the saved one, else 540 x 960. Headless runs are laid out for it.
     std::optional<WindowSize> m_window;
+    std::string m_reportFile; // empty: none; else a JSON summary of the run is written there at exit
     bool m_help = false;
 };
 

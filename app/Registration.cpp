@@ -23,9 +23,14 @@
 #include "game/crowd/CameraAutoFit.h"
 #include "game/crowd/CameraController.h"
 #include "game/crowd/FanCollider.h"
+#include "game/crowd/FlockAIController.h"
+#include "game/crowd/FlockAgentPawn.h"
+#include "game/crowd/FlockManager.h"
+#include "game/crowd/FlockPlayerController.h"
 #include "game/crowd/JumpZone.h"
 #include "game/crowd/MovementRecorder.h"
 #include "game/crowd/RagDoll.h"
+#include "game/crowd/SceneryHelpers.h"
 #include "game/crowd/SpeedRecorder.h"
 #include "game/economy/CoinWidget.h"
 #include "game/economy/ResourcesManager.h"
@@ -68,6 +73,7 @@
 #include "kit/Spline.h"
 #include "kit/SplineDrawer.h"
 #include "kit/SplinePlacer.h"
+#include "kit/TouchArea.h"
 #include "kit/VerticalLayoutGroup.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioClip.h"
@@ -168,6 +174,16 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ApplyConstantForce::Register(registry);
     JumpZone::Register(registry);
     FanCollider::Register(registry);
+    FlockAgentPawn::Register(registry);
+    FlockManager::Register(registry);
+    FlockPlayerController::Register(registry);
+    FlockAIController::Register(registry);
+    SpawnPoint::Register(registry);
+    InvisibleWalls::Register(registry);
+    MorphController::Register(registry);
+    BipedController::Register(registry);
+    PlayRandomIdleAnims::Register(registry);
+    ZendriGameplay::TouchArea::Register(registry);
     platform::audio::AudioClip::Register(registry);
     platform::audio::AudioMixer::Register(registry);
     platform::audio::AudioSource::Register(registry);

@@ -28,9 +28,9 @@ public:
     float m_phase = 0.0f;
 
 protected:
-    void OnPhysicsStep() override
+    void OnPhysicsStep(float step) override
     {
-        m_phase += 0.5f * platform::Time::FIXED_STEP;
+        m_phase += 0.5f * step;
         auto* body = GetObject().GetComponent<Rigidbody>();
         const glm::vec3 v = 1.5f * glm::vec3(-std::sin(m_phase), 0.0f, std::cos(m_phase));
         body->SetVelocity({v.x, body->Velocity().y, v.z});

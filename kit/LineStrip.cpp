@@ -40,7 +40,7 @@ void LineStrip::OnStart()
     Rebuild();
 }
 
-void LineStrip::OnLateUpdate()
+void LineStrip::OnLateUpdate(float /*deltaTime*/)
 {
     if (m_dirty)
         Rebuild();

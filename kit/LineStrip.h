@@ -42,7 +42,7 @@ protected:
     void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnLateUpdate() override;
+    void OnLateUpdate(float deltaTime) override;
     void OnDestroy() override;
 
 private:

@@ -155,7 +155,7 @@ glm::vec3 PatternMovement::GetValue(float r) const
     return from + (to - from) * c;
 }
 
-void PatternMovement::OnUpdate()
+void PatternMovement::OnUpdate(float deltaTime)
 {
     const uint64_t frame = FrameCount();
     m_lastUpdateFrame = frame;
@@ -165,7 +165,7 @@ void PatternMovement::OnUpdate()
     if (m_timer < end)
     {
         if (m_holdFrame != frame)
-            m_timer += GetObject().GetEngine().GetTime().DeltaTime() * m_speedMultiplier;
+            m_timer += deltaTime * m_speedMultiplier;
         float t = m_timer;
         if (t > m_duration && m_initialTime > 0.0f)
             t -= m_duration; // the start phase wraps round to where the run began

@@ -116,7 +116,7 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     platform::Transform& Moved() const;

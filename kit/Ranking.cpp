@@ -39,7 +39,7 @@ void Ranking::ScoreChanged()
         ranking->m_scoreChanged = true;
 }
 
-void Ranking::OnLateUpdate()
+void Ranking::OnLateUpdate(float /*deltaTime*/)
 {
     if (!m_scoreChanged)
         return;

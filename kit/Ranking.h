@@ -38,7 +38,7 @@ public:
     bool m_scoreChanged = false;
 
 protected:
-    void OnLateUpdate() override;
+    void OnLateUpdate(float deltaTime) override;
 };
 
 } // namespace ZendriGameplay

@@ -46,11 +46,10 @@ void TimerWidget::StartCountDown(float seconds, Callback callback)
     m_countDownFinishedCallback = std::move(callback);
 }
 
-void TimerWidget::OnUpdate()
+void TimerWidget::OnUpdate(float dt)
 {
     if (!m_running)
         return;
-    const float dt = GetObject().GetEngine().GetTime().DeltaTime();
     if (m_countDown)
     {
         m_timer -= dt;

@@ -56,7 +56,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     float m_timer = 0.0f;

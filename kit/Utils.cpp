@@ -1,15 +1,19 @@
 #include "kit/Utils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZendriGameplay
 {
 
 float Utils::UnwindAngle(float angle)
 {
-    while (angle > 180.0f)
+    // fmod is exact, so this matches stepping by 360 for every angle where stepping changes the
+    // float at all; an infinite or NaN angle has no direction and comes back as NaN.
+    angle = std::fmod(angle, 360.0f);
+    if (angle > 180.0f)
         angle -= 360.0f;
-    while (angle < -180.0f)
+    else if (angle < -180.0f)
         angle += 360.0f;
     return angle;
 }

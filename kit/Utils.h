@@ -13,7 +13,8 @@ class Utils
 public:
     Utils() = delete;
 
-    // Degrees brought into [-180, 180]; both ends are kept as they are.
+    // Degrees brought into [-180, 180] in bounded time; both ends are kept as they are. An infinite
+    // or NaN angle gives NaN (callers keep their previous heading).
     static float UnwindAngle(float angle);
     // Piecewise-linear lookup over ascending keys; 0 below the first key and from the last key on.
     static float EvaluateLerpCurve(const std::vector<float>& keys, const std::vector<float>& values,

@@ -23,7 +23,7 @@ public:
     float m_spacing = 0.0f;
 
 protected:
-    void OnLateUpdate() override { Arrange(); }
+    void OnLateUpdate(float /*deltaTime*/) override { Arrange(); }
 };
 
 } // namespace ZendriGameplay

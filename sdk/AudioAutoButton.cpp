@@ -10,7 +10,7 @@
 namespace ZendriAudio
 {
 
-void AudioAutoButton::OnLateUpdate()
+void AudioAutoButton::OnLateUpdate(float /*deltaTime*/)
 {
     // Runs every frame: the pointer press, which is rarely there, is looked at first.
     auto* input = platform::input::InputSystem::Find();

@@ -20,7 +20,7 @@ public:
     static void Register(platform::TypeRegistry& registry);
 
 protected:
-    void OnLateUpdate() override;
+    void OnLateUpdate(float deltaTime) override;
 };
 
 } // namespace ZendriAudio

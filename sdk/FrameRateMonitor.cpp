@@ -20,7 +20,7 @@ void FrameRateMonitor::OnStart()
     m_frameRate = 0.0f;
 }
 
-void FrameRateMonitor::OnUpdate()
+void FrameRateMonitor::OnUpdate(float /*deltaTime*/)
 {
     // Real frame durations: a rate of frames is about the device, not about slowed or paused game time.
     m_frameTimes[m_frameIndex] = GetObject().GetEngine().GetTime().UnscaledDeltaTime();

@@ -25,7 +25,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     std::array<float, NUM_FRAMES_TO_AVERAGE> m_frameTimes{};

@@ -24,9 +24,9 @@ void Oscillate::OnStart()
     m_angle = m_phase * glm::pi<float>() / 180.0f;
 }
 
-void Oscillate::OnUpdate()
+void Oscillate::OnUpdate(float deltaTime)
 {
-    m_angle += m_frequency * glm::two_pi<float>() * GetObject().GetEngine().GetTime().DeltaTime();
+    m_angle += m_frequency * glm::two_pi<float>() * deltaTime;
     glm::vec3 position = m_startPosition;
     const int axis = static_cast<int>(m_oscillationAxis);
     if (axis >= 0 && axis <= 2)

@@ -34,7 +34,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 };
 
 } // namespace ZendriCore

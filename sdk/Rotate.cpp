@@ -24,11 +24,11 @@ void Rotate::OnStart()
     m_eulerAngles = glm::degrees(glm::vec3(x, y, z));
 }
 
-void Rotate::OnUpdate()
+void Rotate::OnUpdate(float deltaTime)
 {
     const int axis = static_cast<int>(m_rotationAxis);
     if (axis >= 0 && axis <= 2)
-        m_eulerAngles[axis] += m_speed * GetObject().GetEngine().GetTime().DeltaTime();
+        m_eulerAngles[axis] += m_speed * deltaTime;
     GetTransform().SetRotation(platform::detail::EulerDegrees(m_eulerAngles));
 }
 

@@ -31,7 +31,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 };
 
 } // namespace ZendriCore

@@ -101,7 +101,7 @@ void UIAnimator::TakeCallbackAndCall()
         callback();
 }
 
-void UIAnimator::OnUpdate()
+void UIAnimator::OnUpdate(float /*deltaTime*/)
 {
     Animator* animator = m_animator.Get();
     if (!animator)
@@ -129,7 +129,7 @@ void UIAnimator::OnUpdate()
             MakeActive(static_cast<int>(registered - m_animStates.data()));
 }
 
-void UIAnimator::OnLateUpdate()
+void UIAnimator::OnLateUpdate(float /*deltaTime*/)
 {
     if (!m_animator)
         return;

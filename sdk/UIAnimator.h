@@ -58,8 +58,8 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
-    void OnUpdate() override;
-    void OnLateUpdate() override;
+    void OnUpdate(float deltaTime) override;
+    void OnLateUpdate(float deltaTime) override;
     void OnDisable() override;
 
 private:

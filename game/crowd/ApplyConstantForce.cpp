@@ -9,7 +9,7 @@ void ApplyConstantForce::OnStart()
     m_rigidBody = GetObject().GetComponent<platform::Rigidbody>();
 }
 
-void ApplyConstantForce::OnPhysicsStep()
+void ApplyConstantForce::OnPhysicsStep(float /*step*/)
 {
     // Start runs before the first step, so only a body added later is missed.
     if (m_rigidBody)

@@ -22,7 +22,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnPhysicsStep() override;
+    void OnPhysicsStep(float step) override;
 
 private:
     glm::vec3 m_force{0.0f};

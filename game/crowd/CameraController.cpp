@@ -20,7 +20,7 @@ void CameraController::OnStart()
     m_initialCameraOrientation = GetTransform().Rotation();
 }
 
-void CameraController::OnUpdate()
+void CameraController::OnUpdate(float /*deltaTime*/)
 {
     SetCameraOffset(m_cameraPosition);
 }

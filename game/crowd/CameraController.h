@@ -49,7 +49,7 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     void SwitchToCameraNumber(int code) { SwitchToCamera(static_cast<CameraCode>(code)); }

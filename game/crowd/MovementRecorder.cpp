@@ -9,12 +9,12 @@ void MovementRecorder::OnEnable()
     m_lastPosition = GetTransform().Position();
 }
 
-void MovementRecorder::OnUpdate()
+void MovementRecorder::OnUpdate(float deltaTime)
 {
     const glm::vec3 position = GetTransform().Position();
     const float distance = glm::length(position - m_lastPosition);
     m_lastPosition = position;
-    m_ring.Record(distance, GetObject().GetEngine().GetTime().DeltaTime());
+    m_ring.Record(distance, deltaTime);
 }
 
 void MovementRecorder::Register(platform::TypeRegistry& registry)

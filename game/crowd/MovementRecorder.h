@@ -25,7 +25,7 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     BucketRing m_ring;

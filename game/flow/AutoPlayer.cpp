@@ -39,7 +39,7 @@ bool Shown(const platform::Object* element)
 }
 } // namespace
 
-void AutoPlayer::OnUpdate()
+void AutoPlayer::OnUpdate(float /*deltaTime*/)
 {
     platform::Engine& engine = GetObject().GetEngine();
     auto* input = platform::input::InputSystem::Find();

@@ -34,7 +34,7 @@ public:
     static void Register(platform::TypeRegistry& registry);
 
 protected:
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     void OnStartScreen(platform::Object& screen);

@@ -3,6 +3,11 @@
 #include "game/shop/UnitHUD.h"
 
 #include "game/crowd/CameraController.h"
+#include "game/crowd/CrowdRules.h"
+#include "game/crowd/FlockAIController.h"
+#include "game/crowd/FlockAgentPawn.h"
+#include "game/crowd/FlockManager.h"
+#include "game/crowd/SceneryHelpers.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/GameplayEvents.h"
@@ -13,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/Registration.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Canvas.h"
@@ -131,10 +137,10 @@ platform::Sequence GameManager::StartOfPlay()
     GameplayEvents::SendGameStartedEvent();
 }
 
-void GameManager::RegisterTallyObject(platform::Object& item, int value)
+void GameManager::RegisterTallyObject(platform::Object& item, int value, const glm::vec3& originalScale)
 {
     if (TallyCorner* corner = m_tallyCorner.Get())
-        corner->AddObjectToTallyLIst(item, value);
+        corner->AddObjectToTallyLIst(item, value, originalScale);
 }
 
 void GameManager::ShowMoneyUnitHUD(platform::Transform* target, int amount)
@@ -154,9 +160,103 @@ void GameManager::DeleteAllPawns()
     m_ragdolls.clear();
 }
 
+glm::vec3 GameManager::CrowdCentre() const
+{
+    const platform::Transform* start = m_initPoint.Get();
+    glm::vec3 centre = start ? start->Position() : glm::vec3(0.0f);
+    centre.z -= DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN;
+    return centre;
+}
+
+platform::Object* GameManager::InstantiateFollower(const glm::vec3& position)
+{
+    if (!m_ragdollTemplate)
+        return nullptr;
+    platform::Object* follower = GetObject().GetEngine().Instantiate(*m_ragdollTemplate);
+    if (!follower)
+        return nullptr;
+    follower->GetTransform().SetPosition(position);
+    m_ragdolls.emplace_back(follower);
+    return follower;
+}
+
+void GameManager::InstantiatePawnsAtInitPoint()
+{
+    platform::Engine& engine = GetObject().GetEngine();
+    const int count = SizeOfMob();
+    if (m_flockAgentTemplate)
+    {
+        platform::Object* leader = engine.Instantiate(*m_flockAgentTemplate);
+        if (leader && m_initPoint)
+            leader->GetTransform().SetPosition(m_initPoint->Position());
+        m_player = leader;
+    }
+    const glm::vec3 centre = CrowdCentre();
+    for (int i = 0; i < count; ++i)
+        InstantiateFollower(centre + CalculateOffset(i));
+    platform::Object* leader = m_player.Get();
+    FlockAgentPawn* leaderPawn = leader ? leader->GetComponent<FlockAgentPawn>() : nullptr;
+    if (FlockManager* flock = FlockManager::Instance())
+        flock->SetPlayerFlockAgentPawn(leaderPawn);
+    if (CameraController* camera = CameraController::Instance(); camera && leader)
+        camera->SetTarget(&leader->GetTransform(), CameraController::CameraCode::IN_GAME);
+}
+
 void GameManager::GameplayEvents_CrowdUpgraded()
 {
-    // One more follower at the next ring position: arrives with the crowd work.
+    InstantiateFollower(CrowdCentre() + CalculateOffset(static_cast<int>(m_ragdolls.size())));
+}
+
+void GameManager::ClearFlockAgents()
+{
+    if (FlockManager* flock = FlockManager::Instance())
+        flock->ClearAgentList();
+}
+
+void GameManager::RegisterInvisibleWalls(InvisibleWalls* walls)
+{
+    m_invisibleWalls = walls;
+}
+
+void GameManager::DisableInvisibleWalls()
+{
+    if (InvisibleWalls* walls = m_invisibleWalls.Get())
+        walls->GetObject().SetActive(false);
+}
+
+void GameManager::InstantiateEndSequencePawns()
+{
+    if (platform::Object* leader = m_player.Get())
+    {
+        if (platform::Transform* bin = TruckBin())
+        {
+            leader->GetTransform().SetParent(bin, true);
+            leader->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+        }
+        if (auto* body = leader->GetComponent<platform::Rigidbody>())
+            body->SetIsKinematic(true);
+        if (FlockAgentPawn* pawn = leader->GetComponent<FlockAgentPawn>())
+            pawn->Hide();
+    }
+    const int count = SizeOfMob();
+    const glm::vec3 centre = CrowdCentre();
+    for (int i = 0; i < count; ++i)
+    {
+        platform::Object* follower = InstantiateFollower(centre + CalculateOffset(i));
+        if (!follower)
+            continue;
+        if (const platform::Transform* point = EndSequenceSpawnPoint(i))
+            if (FlockAgentPawn* pawn = follower->GetComponent<FlockAgentPawn>())
+            {
+                pawn->SetPosition(point->Position());
+                pawn->SetRotation(point->Rotation());
+            }
+        if (auto* steering = follower->GetComponentInChildren<FlockAIController>())
+        {
+            steering->SetCanMove(true);
+            steering->SetFollowMode(FlockAIController::FollowMode::DONT_MOVE_TOWARDS_LEADER);
+        }
+    }
 }
 
 void GameManager::GameplayEvents_LevelLoaded()
@@ -185,9 +285,12 @@ platform::Sequence GameManager::EndOfLevel()
     DeleteAllPawns();
     DisableInvisibleWalls();
     InstantiateEndSequencePawns();
+    platform::Transform* bin = TruckBin();
+    platform::Log::Line(std::string("Camera target = ") + (bin ? bin->GetObject().Name() : "none"));
     if (CameraController* camera = CameraController::Instance())
     {
-        // The bin becomes the target once the truck zone registers.
+        if (bin)
+            camera->SetTarget(bin, CameraController::CameraCode::END_SEQUENCE);
         camera->SwitchToCamera(CameraController::CameraCode::END_SEQUENCE);
         camera->PlayAnimation("end sequence");
     }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,8 @@ namespace render
 class Material;
 }
 } // namespace platform
+
+class InvisibleWalls;
 
 // The flow of the game: front end or play, the loaded level, its value and target.
 class GameManager : public ZendriCore::SceneSingleton<GameManager>
@@ -57,13 +60,17 @@ public:
     void Init() override;
     int SizeOfMob() const;
     void SetInitPoint(platform::Transform* initPoint) { m_initPoint = initPoint; }
+    void RegisterInvisibleWalls(InvisibleWalls* walls);
+    platform::Object* Player() const { return m_player.Get(); }
+    const std::vector<platform::Ref<platform::Object>>& Ragdolls() const { return m_ragdolls; }
     void LoadLevel();
     void UnLoadLevel(std::function<void()> onUnloaded);
     void ResetGame();
     bool CheckLevelComplete();
     void LevelCompleteActions();
     void StartGame();
-    void RegisterTallyObject(platform::Object& item, int value);
+    // originalScale: the local scale the item started with, which the tally shows it at again.
+    void RegisterTallyObject(platform::Object& item, int value, const glm::vec3& originalScale);
     int InitialTime() const { return m_initialTime; }
     void ShowMoneyUnitHUD(platform::Transform* target, int amount);
     void RegisterUnitHUDsRoot(platform::Transform* root) { m_unitHUDsRoot = root; }
@@ -104,14 +111,22 @@ private:
     platform::Sequence EndOfLevel();
 
     // Crowd steps: the leader, followers and the end crowd come with the crowd work.
-    void InstantiatePawnsAtInitPoint() {} // leader and followers in rings behind m_initPoint
-    void InstantiateEndSequencePawns() {} // end crowd on the truck's spawn points
-    void DeleteAllPawns();                // followers only; the leader stays
-    void ClearFlockAgents() {}            // flock manager forgets its agents
-    void DisableInvisibleWalls() {}       // the level's boundary goes away for the end crowd
-    void AnimateTruckDrivingOff() {}      // the truck leaves once it has driven in
+    void InstantiatePawnsAtInitPoint(); // leader and followers in rings behind m_initPoint
+    void InstantiateEndSequencePawns(); // end crowd on the truck's spawn points
+    void DeleteAllPawns();              // followers only; the leader stays
+    void ClearFlockAgents();            // flock manager forgets its agents
+    void DisableInvisibleWalls();       // the level's boundary goes away for the end crowd
+    platform::Object* InstantiateFollower(const glm::vec3& position);
+    glm::vec3 CrowdCentre() const;
+
+    // The truck's part of the end sequence, reached through the level's registered truck zone. While a
+    // level has none, the bin and spawn points are absent and the end crowd stands at the start.
+    platform::Transform* TruckBin() const { return nullptr; }
+    platform::Transform* EndSequenceSpawnPoint(int /*index*/) const { return nullptr; }
+    void AnimateTruckDrivingOff() {} // the truck leaves once it has driven in
 
     platform::Ref<platform::Transform> m_initPoint;
+    platform::Ref<InvisibleWalls> m_invisibleWalls;
     platform::Ref<platform::Object> m_player;
     std::vector<platform::Ref<platform::Object>> m_ragdolls;
     int64_t m_levelTotalValue = 0;

@@ -17,9 +17,9 @@ void GameController::OnStart()
     m_timeLeft = m_levelTimeLimit;
 }
 
-void GameController::OnUpdate()
+void GameController::OnUpdate(float deltaTime)
 {
-    m_timeLeft = std::max(m_timeLeft - GetObject().GetEngine().GetTime().DeltaTime(), 0.0f);
+    m_timeLeft = std::max(m_timeLeft - deltaTime, 0.0f);
 }
 
 void GameController::SpawnOneRagdoll()
@@ -64,7 +64,7 @@ void OldGameScreen::OnStart()
         controller->RegisterUnitHUDsRoot(m_unitHUDsRoot.Get());
 }
 
-void OldGameScreen::OnUpdate()
+void OldGameScreen::OnUpdate(float /*deltaTime*/)
 {
     if (GameController* controller = GameController::Instance(); controller && m_timerText)
         m_timerText->SetText(std::to_string(static_cast<int>(std::trunc(controller->TimeLeft()))));

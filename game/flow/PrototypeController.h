@@ -39,7 +39,7 @@ public:
 protected:
     void OnCreate() override { m_instance = this; }
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     static inline platform::Ref<GameController> m_instance; // the most recent controller
@@ -63,7 +63,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     glm::vec3 m_originalCameraOffset{0.0f};

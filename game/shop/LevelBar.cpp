@@ -61,7 +61,7 @@ void LevelBar::ResourcesManager_ResourceValueChanged(const std::string& resource
     }
 }
 
-void LevelBar::OnUpdate()
+void LevelBar::OnUpdate(float /*deltaTime*/)
 {
     if (m_followValue == m_currentValue)
         return;
@@ -78,9 +78,9 @@ void LevelBar::Redraw()
     platform::ui::Image* bar = m_progressImg.Get();
     if (!bar)
         return;
-    // A level without a target counts as full once anything is delivered, instead of dividing by 0.
+    // A level without a target has nothing to fill the bar with: it stays empty (and 0 divides nothing).
     if (m_target <= 0)
-        bar->SetFillAmount(m_followValue > 0 ? 1.0f : 0.0f);
+        bar->SetFillAmount(0.0f);
     else
         bar->SetFillAmount(static_cast<float>(m_followValue) / static_cast<float>(m_target));
 }

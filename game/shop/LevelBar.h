@@ -33,7 +33,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
     void OnDestroy() override;
 
 private:

@@ -31,11 +31,10 @@ void SupermarketTimerWidget::StartTimer()
     m_countDown = false;
 }
 
-void SupermarketTimerWidget::OnUpdate()
+void SupermarketTimerWidget::OnUpdate(float dt)
 {
     if (m_running)
     {
-        const float dt = GetObject().GetEngine().GetTime().DeltaTime();
         if (m_countDown)
         {
             m_timer -= dt;

@@ -53,7 +53,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     void RefreshDisplay();

@@ -15,9 +15,9 @@ void TallyCorner::OnCreate()
     m_animator = GetObject().GetComponentInChildren<ZendriCore::UIAnimator>(true);
 }
 
-void TallyCorner::AddObjectToTallyLIst(platform::Object& item, int value)
+void TallyCorner::AddObjectToTallyLIst(platform::Object& item, int value, const glm::vec3& originalScale)
 {
-    m_objectsToTally.push_back({&item, value});
+    m_objectsToTally.push_back({&item, value, originalScale});
 }
 
 float TallyCorner::TimePerObject(size_t n)
@@ -47,7 +47,7 @@ platform::Sequence TallyCorner::CountOut()
         {
             item->GetTransform().SetParent(m_container.Get(), true);
             item->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-            // The item's start scale comes back with the item component (SetOriginalScaleBack).
+            item->GetTransform().SetLocalScale(entry.m_originalScale);
             item->SetActive(true);
             if (auto* body = item->GetComponent<platform::Rigidbody>())
                 body->SetIsKinematic(true);

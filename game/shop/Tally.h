@@ -4,6 +4,7 @@
 #include "platform/core/Sequence.h"
 #include "sdk/BaseBehaviour.h"
 
+#include <glm/vec3.hpp>
 #include <vector>
 
 namespace platform
@@ -29,14 +30,16 @@ public:
     static constexpr float MAX_TALLY_TIME = 3.0f;
     static constexpr float MAX_OBJECT_TIME = 0.5f;
 
-    // A landed item and its money value (the item's value is read where it lands).
+    // A landed item, its money value and the local scale it had before its flight shrank it (both
+    // read where it lands).
     struct TalliedItem
     {
         platform::Ref<platform::Object> m_object;
         int m_value = 0;
+        glm::vec3 m_originalScale{1.0f};
     };
 
-    void AddObjectToTallyLIst(platform::Object& item, int value);
+    void AddObjectToTallyLIst(platform::Object& item, int value, const glm::vec3& originalScale);
     void TallyObjects();
     const std::vector<TalliedItem>& ObjectsToTally() const { return m_objectsToTally; }
     // Seconds each item is shown when n items are tallied.

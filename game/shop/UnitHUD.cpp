@@ -22,7 +22,7 @@ void UnitHUD::OnStart()
     m_canvas = GetObject().GetComponentInParent<platform::ui::Canvas>();
 }
 
-void UnitHUD::OnLateUpdate()
+void UnitHUD::OnLateUpdate(float /*deltaTime*/)
 {
     platform::Transform* target = m_target.Get();
     platform::ui::Canvas* canvas = m_canvas.Get();

@@ -40,5 +40,5 @@ public:
 
 protected:
     void OnStart() override;
-    void OnLateUpdate() override;
+    void OnLateUpdate(float deltaTime) override;
 };

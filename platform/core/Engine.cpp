@@ -83,7 +83,7 @@ Object* Engine::NewObject(std::string name, Scene* scene, Transform* parent, boo
     o->m_building = building;
     auto transform = std::make_unique<Transform>();
     transform->m_object = o;
-    transform->m_dispatched = false;
+    transform->m_hooks = 0;
     transform->m_created = true;
     transform->m_handleIndex = m_handles.Acquire(static_cast<Component*>(transform.get()));
     o->m_transform = transform.get();
@@ -130,11 +130,16 @@ Object* Engine::Instantiate(const Template& source, const glm::vec3& position, c
 void Engine::RegisterComponent(Component* c)
 {
     c->m_handleIndex = m_handles.Acquire(c);
-    if (c->m_dispatched)
-    {
-        c->m_dispatchIndex = m_dispatch.size();
-        m_dispatch.push_back(c);
-    }
+    if (c->m_hooks & HOOK_UPDATE)
+        m_updates.push_back(c);
+    if (c->m_hooks & HOOK_LATE_UPDATE)
+        m_lateUpdates.push_back(c);
+    if (c->m_hooks & HOOK_PHYSICS_STEP)
+        m_physicsSteps.push_back(c);
+    if (c->m_hooks & HOOK_APP_PAUSE)
+        m_appPauses.push_back(c);
+    if (c->m_hooks & HOOK_APP_QUIT)
+        m_appQuits.push_back(c);
 }
 
 void Engine::FinishBuild(const std::vector<Object*>& roots)
@@ -332,11 +337,7 @@ void Engine::CarryOutDestroy(Component& c)
     c.m_destroyed = true;
     c.m_live = false;
     m_handles.Release(c.m_handleIndex);
-    if (c.m_dispatched)
-    {
-        m_dispatch[c.m_dispatchIndex] = nullptr;
-        ++m_dispatchHoles;
-    }
+    m_hookListsDirty |= c.m_hooks != 0;
     auto& list = c.m_object->m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end())
@@ -366,11 +367,7 @@ void Engine::ReleaseTree(Object& root)
             c->m_destroyed = true;
             c->m_live = false;
             m_handles.Release(c->m_handleIndex);
-            if (c->m_dispatched)
-            {
-                m_dispatch[c->m_dispatchIndex] = nullptr;
-                ++m_dispatchHoles;
-            }
+            m_hookListsDirty |= c->m_hooks != 0;
         }
         m_handles.Release(o->m_handleIndex);
         m_objectGraveyard.push_back(o);
@@ -417,7 +414,8 @@ void Engine::KeepAcrossLoads(Object* o)
 void Engine::VisitObjects(const std::function<bool(Object&)>& visitor) const
 {
     std::vector<Object*> stack;
-    auto visitScene = [&](const Scene& scene) {
+    auto visitScene = [&](const Scene& scene)
+    {
         for (auto it = scene.m_roots.rbegin(); it != scene.m_roots.rend(); ++it)
             stack.push_back(*it);
         while (!stack.empty())
@@ -443,11 +441,13 @@ void Engine::VisitObjects(const std::function<bool(Object&)>& visitor) const
 Object* Engine::FindObject(std::string_view name) const
 {
     Object* found = nullptr;
-    VisitObjects([&](Object& o) {
-        if (o.IsActiveInHierarchy() && o.Name() == name)
-            found = &o;
-        return found != nullptr;
-    });
+    VisitObjects(
+        [&](Object& o)
+        {
+            if (o.IsActiveInHierarchy() && o.Name() == name)
+                found = &o;
+            return found != nullptr;
+        });
     return found;
 }
 
@@ -467,8 +467,9 @@ void Engine::RemoveScene(Scene* scene)
 {
     for (Object* root : std::vector<Object*>(scene->m_roots))
         CarryOutDestroy(*root);
-    m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(), [&](auto& s) { return s.get() == scene; }),
-                   m_scenes.end());
+    m_scenes.erase(
+        std::remove_if(m_scenes.begin(), m_scenes.end(), [&](auto& s) { return s.get() == scene; }),
+        m_scenes.end());
 }
 
 Scene* Engine::ActiveScene() const
@@ -549,20 +550,22 @@ void Engine::RunFrame()
     RunFixedSteps();
     for (auto& system : m_systems)
         system->PollInput();
-    for (size_t i = 0; i < m_dispatch.size(); ++i)
+    const float deltaTime = static_cast<float>(m_time.m_deltaTime);
+    // By index: hooks may add components, which join the list (and run this same phase).
+    for (size_t i = 0; i < m_updates.size(); ++i)
     {
-        Component* c = m_dispatch[i];
-        if (c && c->m_live && c->m_started)
-            c->OnUpdate();
+        Component* c = m_updates[i];
+        if (c->m_live && c->m_started)
+            c->OnUpdate(deltaTime);
     }
     m_sequences.ResumeDue();
     for (auto& system : m_systems)
         system->Animate(m_time.m_deltaTime, m_time.m_unscaledDeltaTime);
-    for (size_t i = 0; i < m_dispatch.size(); ++i)
+    for (size_t i = 0; i < m_lateUpdates.size(); ++i)
     {
-        Component* c = m_dispatch[i];
-        if (c && c->m_live && c->m_started)
-            c->OnLateUpdate();
+        Component* c = m_lateUpdates[i];
+        if (c->m_live && c->m_started)
+            c->OnLateUpdate(deltaTime);
     }
     for (auto& system : m_systems)
         system->PlaceCamera();
@@ -609,11 +612,11 @@ void Engine::RunFixedSteps()
         m_time.m_fixedAccumulator -= Time::FIXED_STEP;
         ++steps;
         m_time.m_inPhysicsStep = true;
-        for (size_t i = 0; i < m_dispatch.size(); ++i)
+        for (size_t i = 0; i < m_physicsSteps.size(); ++i)
         {
-            Component* c = m_dispatch[i];
-            if (c && c->m_live && c->m_started)
-                c->OnPhysicsStep();
+            Component* c = m_physicsSteps[i];
+            if (c->m_live && c->m_started)
+                c->OnPhysicsStep(static_cast<float>(Time::FIXED_STEP));
         }
         for (auto& system : m_systems)
             system->PhysicsStep(Time::FIXED_STEP);
@@ -652,6 +655,7 @@ void Engine::EndOfFrame()
 
 void Engine::FlushGraveyard()
 {
+    CompactHookLists(); // while the destroyed components can still be read
     for (Object* o : m_objectGraveyard)
     {
         delete o;
@@ -659,33 +663,31 @@ void Engine::FlushGraveyard()
     }
     m_objectGraveyard.clear();
     m_componentGraveyard.clear();
-    if (m_dispatchHoles > 0)
-    {
-        size_t w = 0;
-        for (size_t r = 0; r < m_dispatch.size(); ++r)
-            if (Component* c = m_dispatch[r])
-            {
-                c->m_dispatchIndex = w;
-                m_dispatch[w++] = c;
-            }
-        m_dispatch.resize(w);
-        m_dispatchHoles = 0;
-    }
+}
+
+void Engine::CompactHookLists()
+{
+    if (!m_hookListsDirty)
+        return;
+    auto destroyed = [](const Component* c) { return c->m_destroyed; };
+    for (auto* list : {&m_updates, &m_lateUpdates, &m_physicsSteps, &m_appPauses, &m_appQuits})
+        std::erase_if(*list, destroyed);
+    m_hookListsDirty = false;
 }
 
 void Engine::SendAppPause(bool paused)
 {
     for (auto& system : m_systems)
         system->AppPause(paused);
-    for (size_t i = 0; i < m_dispatch.size(); ++i)
-        if (Component* c = m_dispatch[i]; c && c->m_live)
+    for (size_t i = 0; i < m_appPauses.size(); ++i)
+        if (Component* c = m_appPauses[i]; c->m_live)
             c->OnAppPause(paused);
 }
 
 void Engine::SendAppQuit()
 {
-    for (size_t i = 0; i < m_dispatch.size(); ++i)
-        if (Component* c = m_dispatch[i]; c && c->m_live)
+    for (size_t i = 0; i < m_appQuits.size(); ++i)
+        if (Component* c = m_appQuits[i]; c->m_live)
             c->OnAppQuit();
 }
 

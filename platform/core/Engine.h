@@ -38,14 +38,17 @@ enum class LoadMode
 //     every active component, in hierarchy order);
 //  2. start for every component not yet started;
 //  3. time advances;
-//  4. fixed steps as the accumulated scaled time asks: physics-step hooks, then the physics step;
+//  4. fixed steps as the accumulated scaled time asks: physics-step hooks (given the fixed step),
+//     then the physics step;
 //  5. pointer input;
-//  6. per-frame updates;
+//  6. per-frame updates (given the frame's scaled time);
 //  7. timed sequences resume;
 //  8. animators advance;
-//  9. late updates, then the camera rig;
+//  9. late updates (given the frame's scaled time), then the camera rig;
 // 10. rendering;
 // 11. end of frame: requested destructions, then unloads finish.
+// A hook is dispatched only to components whose type overrides it (HooksOf in Component.h), in the
+// order the components were added.
 class Engine
 {
 public:
@@ -86,23 +89,27 @@ public:
     template <class T> T* FindFirstComponent(bool includeInactive = false) const
     {
         T* found = nullptr;
-        VisitObjects([&](Object& o) {
-            if (!includeInactive && !o.IsActiveInHierarchy())
-                return false;
-            found = o.GetComponent<T>();
-            return found != nullptr;
-        });
+        VisitObjects(
+            [&](Object& o)
+            {
+                if (!includeInactive && !o.IsActiveInHierarchy())
+                    return false;
+                found = o.GetComponent<T>();
+                return found != nullptr;
+            });
         return found;
     }
     template <class T> std::vector<T*> FindAllComponents(bool includeInactive = false) const
     {
         std::vector<T*> all;
-        VisitObjects([&](Object& o) {
-            if (includeInactive || o.IsActiveInHierarchy())
-                for (T* t : o.GetComponents<T>())
-                    all.push_back(t);
-            return false;
-        });
+        VisitObjects(
+            [&](Object& o)
+            {
+                if (includeInactive || o.IsActiveInHierarchy())
+                    for (T* t : o.GetComponents<T>())
+                        all.push_back(t);
+                return false;
+            });
         return all;
     }
     Object* FindObject(std::string_view name) const;
@@ -194,6 +201,7 @@ private:
     void RunFixedSteps();
     void EndOfFrame();
     void FlushGraveyard();
+    void CompactHookLists();
     Scene* NewScene(const std::string& name, bool persistent);
     void RemoveScene(Scene* scene);
 
@@ -216,8 +224,14 @@ private:
     std::vector<PendingLoad> m_pendingLoads;
 
     size_t m_objectCount = 0;
-    std::vector<Component*> m_dispatch; // nullptr holes are compacted at the end of the frame
-    size_t m_dispatchHoles = 0;
+    // Components per hook they override. Destroyed ones stay (reading as not live) until the end
+    // of the frame, while their memory is still held.
+    std::vector<Component*> m_updates;
+    std::vector<Component*> m_lateUpdates;
+    std::vector<Component*> m_physicsSteps;
+    std::vector<Component*> m_appPauses;
+    std::vector<Component*> m_appQuits;
+    bool m_hookListsDirty = false;
     std::vector<Ref<Component>> m_pendingStart;
     std::vector<Ref<Object>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;

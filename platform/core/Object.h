@@ -91,7 +91,9 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->Component::m_hooks = HooksOf<T>();
+        return static_cast<T*>(Attach(std::move(component)));
     }
     Component* AddComponent(const TypeInfo& type);
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }

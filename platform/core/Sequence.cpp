@@ -5,6 +5,8 @@
 #include "platform/core/Object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace platform
 {
@@ -14,6 +16,13 @@ namespace
 // Clock values are sums of frame times; without a little slack a wait of exactly 1 s at 60 frames
 // per second would overshoot by a frame through rounding.
 constexpr double CLOCK_EPSILON = 1e-9;
+
+// Waits are mostly asked for in float seconds (0.3f is 0.30000001): the slack also covers the
+// float's own rounding of the requested time, so such a wait ends in the frame it reaches it.
+double DueTime(double clock, double seconds)
+{
+    return clock + seconds - std::abs(seconds) * std::numeric_limits<float>::epsilon() - CLOCK_EPSILON;
+}
 
 // Keeps the nesting depth right even when a sequence throws.
 class DepthGuard
@@ -36,7 +45,7 @@ private:
 std::suspend_always Sequence::promise_type::await_transform(WaitSeconds w)
 {
     m_wait = Wait::SCALED;
-    m_until = m_scheduler->m_scaledClock + w.m_seconds;
+    m_until = DueTime(m_scheduler->m_scaledClock, w.m_seconds);
     m_frameBegun = m_scheduler->m_frame;
     return {};
 }
@@ -44,7 +53,7 @@ std::suspend_always Sequence::promise_type::await_transform(WaitSeconds w)
 std::suspend_always Sequence::promise_type::await_transform(WaitUnscaledSeconds w)
 {
     m_wait = Wait::UNSCALED;
-    m_until = m_scheduler->m_unscaledClock + w.m_seconds;
+    m_until = DueTime(m_scheduler->m_unscaledClock, w.m_seconds);
     m_frameBegun = m_scheduler->m_frame;
     return {};
 }
@@ -176,9 +185,9 @@ bool SequenceScheduler::IsDue(const Entry& e) const
     switch (p.m_wait)
     {
     case Sequence::promise_type::Wait::SCALED:
-        return m_frame > p.m_frameBegun && m_scaledClock + CLOCK_EPSILON >= p.m_until;
+        return m_frame > p.m_frameBegun && m_scaledClock >= p.m_until;
     case Sequence::promise_type::Wait::UNSCALED:
-        return m_frame > p.m_frameBegun && m_unscaledClock + CLOCK_EPSILON >= p.m_until;
+        return m_frame > p.m_frameBegun && m_unscaledClock >= p.m_until;
     case Sequence::promise_type::Wait::FRAME:
         return m_frame > p.m_frameBegun;
     case Sequence::promise_type::Wait::SEQUENCE:
@@ -274,13 +283,15 @@ void SequenceScheduler::ResumeDue()
 
 void SequenceScheduler::Collect()
 {
-    auto it = std::remove_if(m_entries.begin(), m_entries.end(), [this](const auto& e) {
-        if (!e->m_stopped || e->m_executing)
-            return false;
-        e->m_handle.destroy();
-        m_byId.erase(e->m_id.m_value);
-        return true;
-    });
+    auto it = std::remove_if(m_entries.begin(), m_entries.end(),
+                             [this](const auto& e)
+                             {
+                                 if (!e->m_stopped || e->m_executing)
+                                     return false;
+                                 e->m_handle.destroy();
+                                 m_byId.erase(e->m_id.m_value);
+                                 return true;
+                             });
     m_entries.erase(it, m_entries.end());
 }
 

@@ -100,13 +100,13 @@ public:
         static_assert(std::is_base_of_v<Owner, T>);
         FieldInfo f;
         f.m_name = std::move(name);
-        f.m_validate = [](const nlohmann::json& j, LoadContext& ctx) {
+        f.m_validate = [](const nlohmann::json& j, LoadContext& ctx)
+        {
             V scratch{};
             Codec<V>::Read(j, scratch, ctx);
         };
-        f.m_apply = [member](Reflected& self, const nlohmann::json& j, LoadContext& ctx) {
-            Codec<V>::Read(j, dynamic_cast<T&>(self).*member, ctx);
-        };
+        f.m_apply = [member](Reflected& self, const nlohmann::json& j, LoadContext& ctx)
+        { Codec<V>::Read(j, dynamic_cast<T&>(self).*member, ctx); };
         m_info.m_fields.push_back(std::move(f));
         return *this;
     }
@@ -131,11 +131,13 @@ public:
     }
     TypeBuilder& Operation(std::string name, void (T::*fn)(float))
     {
-        return Add(std::move(name), Argument::Kind::FLOAT, [fn](T& t, const Argument& a) { (t.*fn)(a.m_float); });
+        return Add(std::move(name), Argument::Kind::FLOAT,
+                   [fn](T& t, const Argument& a) { (t.*fn)(a.m_float); });
     }
     TypeBuilder& Operation(std::string name, void (T::*fn)(bool))
     {
-        return Add(std::move(name), Argument::Kind::BOOL, [fn](T& t, const Argument& a) { (t.*fn)(a.m_bool); });
+        return Add(std::move(name), Argument::Kind::BOOL,
+                   [fn](T& t, const Argument& a) { (t.*fn)(a.m_bool); });
     }
     TypeBuilder& Operation(std::string name, void (T::*fn)(const std::string&))
     {
@@ -154,7 +156,8 @@ private:
         OperationInfo op;
         op.m_name = std::move(name);
         op.m_kind = kind;
-        op.m_invoke = [call](Component& c, const Argument& a) {
+        op.m_invoke = [call](Component& c, const Argument& a)
+        {
             if (T* t = dynamic_cast<T*>(&c))
                 call(*t, a);
         };
@@ -173,7 +176,12 @@ public:
         static_assert(std::is_base_of_v<platform::Component, T>);
         TypeInfo& info = Add(std::move(dataName), typeid(T));
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            info.m_createComponent = [] { return std::unique_ptr<platform::Component>(std::make_unique<T>()); };
+            info.m_createComponent = []
+            {
+                auto component = std::make_unique<T>();
+                component->platform::Component::m_hooks = HooksOf<T>();
+                return std::unique_ptr<platform::Component>(std::move(component));
+            };
         info.m_findOn = [](const Object& o) -> platform::Component* { return o.GetComponent<T>(); };
         info.m_isInstance = [](const Reflected& r) { return dynamic_cast<const T*>(&r) != nullptr; };
         return TypeBuilder<T>(info);

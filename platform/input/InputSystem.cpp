@@ -5,6 +5,8 @@
 #include "platform/render/Window.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
+#include <cmath>
 
 namespace platform::input
 {
@@ -62,6 +64,13 @@ void InputSystem::PollInput()
     m_pointer.m_pressed = false;
     m_pointer.m_released = false;
     RefreshScreenSize();
+    // Controllers are looked for once there is a window to play in.
+    if (!m_controllersOpened && SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        m_controllersOpened = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            SDL_GameControllerEventState(SDL_ENABLE);
+    }
     if (SDL_WasInit(SDL_INIT_EVENTS))
     {
         SDL_Event event;
@@ -155,10 +164,83 @@ void InputSystem::HandleKey(const SDL_KeyboardEvent& key)
     }
 }
 
+void InputSystem::FeedKey(int keycode, bool down)
+{
+    switch (keycode)
+    {
+    case SDLK_RIGHT:
+    case SDLK_d:
+        m_keyRight = down;
+        break;
+    case SDLK_LEFT:
+    case SDLK_a:
+        m_keyLeft = down;
+        break;
+    case SDLK_UP:
+    case SDLK_w:
+        m_keyUp = down;
+        break;
+    case SDLK_DOWN:
+    case SDLK_s:
+        m_keyDown = down;
+        break;
+    default:
+        break;
+    }
+}
+
+glm::vec2 InputSystem::SteeringAxis() const
+{
+    const glm::vec2 keys(float(m_keyRight) - float(m_keyLeft), float(m_keyUp) - float(m_keyDown));
+    if (keys != glm::vec2(0.0f))
+        return glm::length(keys) > 1.0f ? glm::normalize(keys) : keys;
+    return m_stick;
+}
+
+namespace
+{
+// The left stick's raw axis in [-1, 1], with a small dead zone so a resting stick reads zero.
+float StickAxis(Sint16 raw)
+{
+    constexpr float DEAD_ZONE = 0.2f;
+    const float value = std::max(-1.0f, float(raw) / 32767.0f);
+    if (std::abs(value) < DEAD_ZONE)
+        return 0.0f;
+    return (value - std::copysign(DEAD_ZONE, value)) / (1.0f - DEAD_ZONE);
+}
+} // namespace
+
 void InputSystem::HandleEvent(const SDL_Event& event)
 {
     switch (event.type)
     {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (!event.key.repeat)
+            FeedKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+        if (event.type == SDL_KEYDOWN)
+            HandleKey(event.key);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!m_controller)
+            m_controller = SDL_GameControllerOpen(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (m_controller &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_controller)) == event.cdevice.which)
+        {
+            SDL_GameControllerClose(m_controller);
+            m_controller = nullptr;
+            m_stick = glm::vec2(0.0f);
+        }
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        // Screen y grows upwards, the stick's downwards.
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            m_stick.x = StickAxis(event.caxis.value);
+        else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            m_stick.y = -StickAxis(event.caxis.value);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events too; their mouse copies would count twice.
@@ -192,9 +274,6 @@ void InputSystem::HandleEvent(const SDL_Event& event)
             m_touchDown = false;
             FeedRelease(FromWindow(event.tfinger.windowID, event.tfinger.x, event.tfinger.y, true));
         }
-        break;
-    case SDL_KEYDOWN:
-        HandleKey(event.key);
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event)

@@ -5,6 +5,7 @@
 #include "platform/input/PointerState.h"
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_gamecontroller.h>
 #include <optional>
 
 namespace platform
@@ -46,6 +47,12 @@ public:
     void FeedMove(glm::vec2 position);
     void FeedRelease(glm::vec2 position);
 
+    // Steering from the keyboard (arrows, WASD) and a game controller's left stick: x to the right, y
+    // up the screen, each component in [-1, 1]; zero when neither is used.
+    glm::vec2 SteeringAxis() const;
+    void FeedKey(int keycode, bool down);
+    void FeedStick(glm::vec2 axis) { m_stick = axis; }
+
     // One SDL event; the event loop calls this for each event it takes from the queue.
     void HandleEvent(const SDL_Event& event);
 
@@ -73,6 +80,14 @@ private:
     SDL_FingerID m_primaryFinger = 0;
     bool m_paused = false;
     bool m_quitSent = false;
+    // Steering keys held: right, left, up, down.
+    bool m_keyRight = false;
+    bool m_keyLeft = false;
+    bool m_keyUp = false;
+    bool m_keyDown = false;
+    glm::vec2 m_stick{0.0f};
+    SDL_GameController* m_controller = nullptr;
+    bool m_controllersOpened = false;
 };
 
 } // namespace platform::input

@@ -189,11 +189,10 @@ void RagdollPuppet::Snap(bool resetVelocity)
     }
 }
 
-void RagdollPuppet::OnPhysicsStep()
+void RagdollPuppet::OnPhysicsStep(float step)
 {
     if (m_bones.empty())
         return;
-    const float step = GetObject().GetEngine().GetTime().FixedDeltaTime();
     const float fade =
         m_alive ? step / std::max(m_fadeInTime, 1e-3f) : -step / std::max(m_fadeOutTime, 1e-3f);
     m_aliveBlend = std::clamp(m_aliveBlend + fade, 0.0f, 1.0f);

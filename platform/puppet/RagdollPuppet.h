@@ -68,7 +68,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnPhysicsStep() override;
+    void OnPhysicsStep(float step) override;
 
 private:
     void Collect();

@@ -72,9 +72,8 @@ float ParticleBurst::SizeOf(const Particle& particle) const
     return m_size * particle.m_size * (1.0f - t * t * t);
 }
 
-void ParticleBurst::OnUpdate()
+void ParticleBurst::OnUpdate(float dt)
 {
-    const float dt = GetObject().GetEngine().GetTime().DeltaTime();
     for (Particle& p : m_particles)
     {
         p.m_age += dt;

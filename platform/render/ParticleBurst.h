@@ -58,7 +58,7 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
     void OnDisable() override { Clear(); }
 
 private:

@@ -56,7 +56,7 @@ void Selectable::OnDisable()
         g->SetTint(m_normalColour);
 }
 
-void Selectable::OnUpdate()
+void Selectable::OnUpdate(float /*deltaTime*/)
 {
     Graphic* g = TargetGraphic();
     if (!g)

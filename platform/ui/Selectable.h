@@ -29,7 +29,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnUpdate() override;
+    void OnUpdate(float deltaTime) override;
 
     template <class T> static void AddFields(TypeBuilder<T>& builder)
     {

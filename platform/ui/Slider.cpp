@@ -132,7 +132,7 @@ void Slider::OnStart()
     SetValueWithoutNotify(m_value);
 }
 
-void Slider::OnLateUpdate()
+void Slider::OnLateUpdate(float /*deltaTime*/)
 {
     UpdateVisuals();
 }

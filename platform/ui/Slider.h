@@ -43,7 +43,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnLateUpdate() override;
+    void OnLateUpdate(float deltaTime) override;
 
 private:
     float Constrain(float value) const;

@@ -21,7 +21,7 @@ class RunningGame
 {
 public:
     RunningGame(const std::filesystem::path& folder, bool slowQuit)
-        : m_save(folder / "save.db"), m_log(folder / "run.log")
+        : m_save(folder / "save.db"), m_log(folder / "run.log"), m_report(folder / "report.json")
     {
         // An old quit stamp, so that a fresh one shows.
         {
@@ -37,7 +37,7 @@ public:
             std::freopen("/dev/null", "w", stdout);
             std::freopen("/dev/null", "w", stderr);
             execl(AISLEMOB_BINARY, AISLEMOB_BINARY, "--headless", "--save", m_save.c_str(), "--log",
-                  m_log.c_str(), static_cast<char*>(nullptr));
+                  m_log.c_str(), "--report", m_report.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -50,9 +50,11 @@ public:
         }
     }
 
-    std::string Log() const
+    std::string Log() const { return Read(m_log); }
+    std::string Report() const { return Read(m_report); }
+    static std::string Read(const std::filesystem::path& file)
     {
-        std::ifstream in(m_log);
+        std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -88,6 +90,7 @@ public:
 private:
     std::filesystem::path m_save;
     std::filesystem::path m_log;
+    std::filesystem::path m_report;
     pid_t m_pid = -1;
     bool m_ended = false;
 };
@@ -113,6 +116,10 @@ TEST_P(SignalQuit, QuitsLikeTheCloseButtonWithTheQuitStampSavedAndStatusZero)
     const std::string log = game.Log();
     EXPECT_NE(log.find(std::string("quit: SIG") + sigabbrev_np(GetParam())), std::string::npos) << log;
     EXPECT_NE(log.find("ran "), std::string::npos) << "the run's last line\n" << log;
+    const std::string report = game.Report();
+    EXPECT_TRUE(report.starts_with("{") && report.find("\"frames\"") != std::string::npos)
+        << "the report is written\n"
+        << report;
 
     auto store = platform::KeyValueStore::OpenFile(game.Save());
     EXPECT_GE(store->GetInt(UpgradeManager::OFFLINE_TIMESTAMP, 0), static_cast<int>(startedAt))

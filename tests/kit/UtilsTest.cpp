@@ -4,7 +4,9 @@
 #include "kit/UtilHelper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numeric>
 #include <thread>
 
@@ -19,6 +21,20 @@ TEST(Utils, UnwindAngleStepsByWholeTurnsAndKeepsBothEnds)
                                              {-30.0f, -30.0f},   {181.0f, -179.0f}};
     for (auto [in, expected] : cases)
         EXPECT_FLOAT_EQ(Utils::UnwindAngle(in), expected) << "angle " << in;
+}
+
+// Angles far out (where a step of 360 no longer changes the float) come back at once, exactly
+// reduced; an angle without a direction stays one.
+TEST(Utils, UnwindAngleReturnsAtOnceForEveryInput)
+{
+    const std::pair<float, float> cases[] = {{1e10f, -80.0f}, {-1e10f, 80.0f}, {36000088.0f, 88.0f}};
+    for (auto [in, expected] : cases)
+        EXPECT_FLOAT_EQ(Utils::UnwindAngle(in), expected) << "angle " << in;
+    const float largest = Utils::UnwindAngle(std::numeric_limits<float>::max());
+    EXPECT_TRUE(largest >= -180.0f && largest <= 180.0f) << largest;
+    for (float odd : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_TRUE(std::isnan(Utils::UnwindAngle(odd))) << "angle " << odd;
 }
 
 TEST(Utils, EvaluateLerpCurveInterpolatesInsideTheKeysAndIsZeroOutside)

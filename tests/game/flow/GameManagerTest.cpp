@@ -136,7 +136,7 @@ protected:
         {
             platform::Object* item = Engine().CreateObject("Item");
             item->SetActive(false); // landed items wait hidden in the bin
-            Manager().RegisterTallyObject(*item, value);
+            Manager().RegisterTallyObject(*item, value, glm::vec3(1.0f));
         }
         GameplayEvents::SendShowEndOfGameSequenceEvent();
         auto* screen = dynamic_cast<LevelCompleteScreen*>(UI::ScreenManager::Instance()->GetCurrentScreen());

@@ -85,7 +85,7 @@ TEST_P(Loop, RunsFromTheStartScreenBackToTheStartScreenWithTheRightLevel)
     {
         platform::Object* item = Engine().CreateObject("Item");
         item->SetActive(false);
-        Manager().RegisterTallyObject(*item, static_cast<int>(value));
+        Manager().RegisterTallyObject(*item, static_cast<int>(value), glm::vec3(1.0f));
         Deliver(value);
     }
 

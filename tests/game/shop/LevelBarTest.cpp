@@ -102,14 +102,16 @@ TEST_F(LevelBarRun, TheTitleCountsLevelsFromOne)
     EXPECT_EQ(m_bar->m_leveltText.Get()->GetText(), "Level 5");
 }
 
-TEST_F(LevelBarRun, ALevelWithoutTargetDoesNotDivideByZero)
+// An empty level has nothing to fill its bar with: it stays empty whatever is delivered.
+TEST_F(LevelBarRun, ALevelWithoutTargetKeepsItsBarEmpty)
 {
     Launch(0);
     EXPECT_EQ(m_bar->m_target, 0);
     EXPECT_FLOAT_EQ(Fill(), 0.0f);
     Deliver(5);
     e.Frames(10);
-    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+    EXPECT_EQ(m_bar->m_followValue, 5);
+    EXPECT_FLOAT_EQ(Fill(), 0.0f);
 }
 
 TEST_F(LevelBarRun, UnitHUDFollowsItsTargetGoesOffscreenBehindTheCameraAndRemovesItself)

@@ -54,7 +54,7 @@ TEST_P(Tally, ShowsEveryItemInItsSlotThenFinishes)
         platform::Object* item = e->CreateObject("Item");
         item->GetTransform().SetPosition({10.0f + i, 0, 0});
         item->SetActive(false);
-        corner->AddObjectToTallyLIst(*item, 10 * (i + 1));
+        corner->AddObjectToTallyLIst(*item, 10 * (i + 1), glm::vec3(1.0f));
         items.emplace_back(item);
     }
     e.Frames(1);
@@ -71,9 +71,9 @@ TEST_P(Tally, ShowsEveryItemInItsSlotThenFinishes)
     {
         EXPECT_EQ(s_shown[i].m_price, 10 * (i + 1));
         EXPECT_EQ(s_shown[i].m_size, c.m_items);
-        EXPECT_NEAR(static_cast<double>(s_shown[i].m_frame - start), i * c.m_framesPerItem, 1.0);
+        EXPECT_EQ(s_shown[i].m_frame - start, static_cast<uint64_t>(i * c.m_framesPerItem));
     }
-    EXPECT_NEAR(static_cast<double>(s_finishedFrame - start), (c.m_items + 1) * c.m_framesPerItem, 1.0);
+    EXPECT_EQ(s_finishedFrame - start, static_cast<uint64_t>((c.m_items + 1) * c.m_framesPerItem));
     e.Frames(1);
     for (const auto& item : items)
         EXPECT_FALSE(item);
@@ -82,5 +82,35 @@ TEST_P(Tally, ShowsEveryItemInItsSlotThenFinishes)
     GameplayEvents::TallyFinished.Unsubscribe(&OnFinished);
 }
 INSTANTIATE_TEST_SUITE_P(Counts, Tally,
-                         ::testing::Values(TallyCase{0, 30}, TallyCase{6, 30}, TallyCase{12, 15}),
+                         ::testing::Values(TallyCase{0, 30}, TallyCase{6, 30}, TallyCase{10, 18},
+                                           TallyCase{12, 15}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Items shrink on their way into the bin; each is shown at the scale it had when it started, under a
+// container of any scale.
+TEST(TallyScale, ShowsEveryItemAtItsOriginalScale)
+{
+    TestEngine e;
+    platform::Object* cornerObject = e->CreateObject("Corner");
+    platform::Object* container = e->CreateObject("Container", &cornerObject->GetTransform());
+    container->GetTransform().SetLocalScale(glm::vec3(0.5f));
+    auto* corner = cornerObject->AddComponent<TallyCorner>();
+    corner->m_container = &container->GetTransform();
+    const glm::vec3 originals[] = {{2, 2, 2}, {1, 3, 0.5f}};
+    std::vector<platform::Ref<platform::Object>> items;
+    for (const glm::vec3& original : originals)
+    {
+        platform::Object* item = e->CreateObject("Item");
+        item->GetTransform().SetLocalScale(original * 0.25f); // shrunk in flight
+        item->SetActive(false);
+        corner->AddObjectToTallyLIst(*item, 10, original);
+        items.emplace_back(item);
+    }
+    corner->TallyObjects();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        ASSERT_TRUE(items[i]);
+        EXPECT_EQ(items[i]->GetTransform().LocalScale(), originals[i]) << "item " << i;
+        e.RunUntil([&] { return !items[i]; }, 60);
+    }
+}

@@ -49,8 +49,9 @@ TEST_F(Lifecycle, AdditiveLoadAppearsNextFrameAndStartsBeforeItsUpdates)
     EXPECT_EQ(e->FindObject("Parent"), nullptr);
     e.Frames(1);
     ASSERT_NE(e->FindObject("Parent"), nullptr);
-    std::vector<std::string> expected = {"create:Parent@4", "enable:Parent@4", "create:Child@4", "enable:Child@4",
-                                         "start:Parent@4",  "start:Child@4",   "update:Parent@4", "update:Child@4"};
+    std::vector<std::string> expected = {"create:Parent@4", "enable:Parent@4", "create:Child@4",
+                                         "enable:Child@4",  "start:Parent@4",  "start:Child@4",
+                                         "update:Parent@4", "update:Child@4"};
     EXPECT_EQ(Probe::s_log, expected);
 }
 
@@ -80,9 +81,9 @@ TEST_F(Lifecycle, DestroyedObjectStaysForItsFrameAndIsAbsentFromTheNext)
     e.Frames(1);
     Ref<Object> ref(o);
     e->Destroy(o);
-    EXPECT_TRUE(ref);                         // still there for the rest of the frame
+    EXPECT_TRUE(ref); // still there for the rest of the frame
     EXPECT_TRUE(Probe::With("destroy").empty());
-    e->RunFrame();                            // this frame's updates still reach it, then it goes
+    e->RunFrame(); // this frame's updates still reach it, then it goes
     EXPECT_FALSE(ref);
     EXPECT_EQ(Probe::With("update:Doomed").size(), 2u);
     EXPECT_EQ(Probe::s_log.back(), "destroy:Doomed@2");
@@ -103,7 +104,8 @@ TEST_F(Lifecycle, DestroyImmediateIsAbsentAtOnceAndChildrenGoWithTheParent)
     e->DestroyImmediate(parent);
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(probeRef);
-    EXPECT_EQ(Probe::s_log, (std::vector<std::string>{"create:C@0", "enable:C@0", "disable:C@0", "destroy:C@0"}));
+    EXPECT_EQ(Probe::s_log,
+              (std::vector<std::string>{"create:C@0", "enable:C@0", "disable:C@0", "destroy:C@0"}));
     e.Frames(2);
     EXPECT_EQ(Probe::s_log.size(), 4u);
     // A new object may reuse the slot; the old handle must not alias it.
@@ -136,7 +138,7 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate)
 {
     struct Spawner : platform::Component
     {
-        void OnUpdate() override
+        void OnUpdate(float /*deltaTime*/) override
         {
             if (!m_done)
                 GetObject().GetEngine().CreateObject("Late")->AddComponent<Probe>();
@@ -148,7 +150,8 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate)
     TestEngine& e = *m_engine;
     e->CreateObject("S")->AddComponent<Spawner>();
     e.Frames(2);
-    EXPECT_EQ(Probe::s_log, (std::vector<std::string>{"create:Late@1", "enable:Late@1", "start:Late@2", "update:Late@2"}));
+    EXPECT_EQ(Probe::s_log,
+              (std::vector<std::string>{"create:Late@1", "enable:Late@1", "start:Late@2", "update:Late@2"}));
 }
 
 TEST_F(Lifecycle, PhysicsStepsFollowScaledTime)
@@ -156,7 +159,7 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTime)
     struct Stepper : platform::Component
     {
         int m_steps = 0;
-        void OnPhysicsStep() override { ++m_steps; }
+        void OnPhysicsStep(float /*step*/) override { ++m_steps; }
     };
     Start();
     TestEngine& e = *m_engine;
@@ -170,6 +173,70 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTime)
     EXPECT_EQ(s->m_steps - before, 50);
     EXPECT_FLOAT_EQ(e->GetTime().DeltaTime(), 0.0f);
     EXPECT_FLOAT_EQ(e->GetTime().UnscaledDeltaTime(), 1.0f / 60.0f);
+}
+
+TEST_F(Lifecycle, HooksAreGivenTheFrameTimeAndTheFixedStep)
+{
+    struct Timed : platform::Component
+    {
+        std::vector<float> m_updates, m_lateUpdates, m_steps;
+        void OnUpdate(float deltaTime) override { m_updates.push_back(deltaTime); }
+        void OnLateUpdate(float deltaTime) override { m_lateUpdates.push_back(deltaTime); }
+        void OnPhysicsStep(float step) override { m_steps.push_back(step); }
+    };
+    Start();
+    TestEngine& e = *m_engine;
+    auto* t = e->CreateObject("T")->AddComponent<Timed>();
+    e.Frames(1);
+    EXPECT_TRUE(t->m_steps.empty());
+    t->m_updates.clear();
+    t->m_lateUpdates.clear();
+    e->GetTime().SetTimeScale(3.0f);
+    e.Frames(1);
+    EXPECT_EQ(t->m_updates, std::vector<float>{3.0f / 60.0f});
+    EXPECT_EQ(t->m_lateUpdates, std::vector<float>{3.0f / 60.0f});
+    // 1/60 s left from the first frame plus 3/60 s: three whole steps.
+    EXPECT_EQ(t->m_steps, std::vector<float>(3, 0.02f));
+}
+
+namespace
+{
+struct Plain : platform::Component
+{
+};
+struct Updates : platform::Component
+{
+protected:
+    void OnUpdate(float) override {}
+};
+struct InheritsUpdate : Updates
+{
+};
+struct PrivateLateUpdate : platform::Component
+{
+private:
+    void OnLateUpdate(float) override {}
+};
+struct Steps final : platform::Component
+{
+    void OnPhysicsStep(float) override {}
+};
+struct PausesAndQuits : platform::Component
+{
+    void OnAppPause(bool) override {}
+    void OnAppQuit() override {}
+};
+} // namespace
+
+TEST(HooksOf, NamesTheHooksATypeOverridesAndAssumesAllWhereItCannotTell)
+{
+    using namespace platform;
+    EXPECT_EQ(HooksOf<Plain>(), 0);
+    EXPECT_EQ(HooksOf<Updates>(), HOOK_UPDATE);
+    EXPECT_EQ(HooksOf<InheritsUpdate>(), HOOK_UPDATE);
+    EXPECT_EQ(HooksOf<PrivateLateUpdate>(), HOOK_LATE_UPDATE);
+    EXPECT_EQ(HooksOf<Steps>(), HOOK_ALL);
+    EXPECT_EQ(HooksOf<PausesAndQuits>(), HOOK_APP_PAUSE | HOOK_APP_QUIT);
 }
 
 TEST_F(Lifecycle, SingleLoadReplacesScenesButKeepsObjectsMarkedToSurvive)

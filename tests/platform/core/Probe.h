@@ -49,7 +49,7 @@ protected:
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
     void OnStart() override { Note("start"); }
-    void OnUpdate() override
+    void OnUpdate(float /*deltaTime*/) override
     {
         if (m_logUpdates)
             Note("update");
@@ -60,6 +60,7 @@ protected:
     void Note(const std::string& hook)
     {
         const std::string& name = m_label.empty() ? GetObject().Name() : m_label;
-        s_log.push_back(hook + ":" + name + "@" + std::to_string(GetObject().GetEngine().GetTime().FrameCount()));
+        s_log.push_back(hook + ":" + name + "@" +
+                        std::to_string(GetObject().GetEngine().GetTime().FrameCount()));
     }
 };

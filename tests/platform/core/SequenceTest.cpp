@@ -72,11 +72,14 @@ TEST_F(Sequences, WaitsResumeInTheFirstFrameTheirTimeHasPassedAndNeverInTheirOwn
         uint64_t m_resumeFrame; // started in frame 0 (before any frame ran)
     };
     // At 60 frames per second, frame n has seen n/60 s of game time.
-    for (Case c : {Case{0.0002, 1}, Case{0.0, 1}, Case{1.0, 60}, Case{0.5, 30}, Case{0.51, 31}})
+    // Float seconds (0.1f is 0.10000000149, 3.0f / 10 is 0.30000001) end in the frame that reaches them.
+    for (Case c : {Case{0.0002, 1}, Case{0.0, 1}, Case{1.0, 60}, Case{0.5, 30}, Case{0.51, 31}, Case{0.1f, 6},
+                   Case{3.0f / 10.0f, 18}, Case{0.25f, 15}, Case{1.0f / 60.0f + 1e-6f, 2}})
     {
         Steps steps;
         SequenceId id = m_owner->StartSequence(WaitThenMark(steps, c.m_seconds));
-        ASSERT_EQ(steps.m_frames, std::vector<uint64_t>{m_engine->GetTime().FrameCount()}) << "runs until its first wait";
+        ASSERT_EQ(steps.m_frames, std::vector<uint64_t>{m_engine->GetTime().FrameCount()})
+            << "runs until its first wait";
         uint64_t start = m_engine->GetTime().FrameCount();
         m_engine.RunUntil([&] { return !m_engine->Sequences().IsRunning(id); }, 200);
         ASSERT_EQ(steps.m_frames.size(), 2u);
@@ -109,7 +112,8 @@ TEST_F(Sequences, AwaitingAnotherSequenceResumesInTheFrameItEnds)
     // Waiting on a started sequence by its id, and on one that is stopped.
     Steps loop, waiter;
     SequenceId looping = m_owner->StartSequence(Forever(loop));
-    auto waitOn = [](Steps& s, SequenceId id) -> Sequence {
+    auto waitOn = [](Steps& s, SequenceId id) -> Sequence
+    {
         co_await WaitSequence{id};
         s.Mark();
     };
@@ -168,7 +172,8 @@ TEST_F(Sequences, StopAllAndOwnerlessSequences)
 TEST_F(Sequences, ASequenceThatDeactivatesItsOwnObjectEndsSafely)
 {
     Steps a;
-    auto selfStop = [](Owner* owner, Steps& s) -> Sequence {
+    auto selfStop = [](Owner* owner, Steps& s) -> Sequence
+    {
         co_await WaitFrame{};
         owner->GetObject().SetActive(false);
         s.Mark(); // runs on to its next wait

@@ -73,7 +73,7 @@ public:
     std::function<void()> m_onStep;
 
 protected:
-    void OnPhysicsStep() override
+    void OnPhysicsStep(float /*step*/) override
     {
         if (m_onStep)
             m_onStep();

@@ -25,7 +25,7 @@ public:
     glm::vec3 m_velocity{0.0f};
 
 protected:
-    void OnPhysicsStep() override
+    void OnPhysicsStep(float /*step*/) override
     {
         auto* body = GetObject().GetComponent<Rigidbody>();
         const float fall = body->Velocity().y;

@@ -1,0 +1,74 @@
+#include "app/RunReport.h"
+
+#include "game/crowd/FlockAgentPawn.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace app
+{
+
+namespace
+{
+nlohmann::json Vec3(const glm::vec3& v)
+{
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
+} // namespace
+
+double RunReport::Percentile(std::vector<double> samples, double q)
+{
+    if (samples.empty())
+        return 0.0;
+    std::sort(samples.begin(), samples.end());
+    const double rank = std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(samples.size()));
+    const size_t index = static_cast<size_t>(std::max(1.0, rank)) - 1;
+    return samples[std::min(index, samples.size() - 1)];
+}
+
+nlohmann::json RunReport::Build(platform::Engine& engine) const
+{
+    nlohmann::json crowd;
+    crowd["leader"] = nullptr;
+    crowd["followers"] = nlohmann::json::array();
+    for (const FlockAgentPawn* pawn : engine.FindAllComponents<FlockAgentPawn>())
+    {
+        if (pawn->IsPlayerPawn())
+        {
+            crowd["leader"] = Vec3(pawn->GetPosition());
+            continue;
+        }
+        const glm::vec3 position = pawn->PuppetHips() ? pawn->PuppetHips()->Position() : pawn->GetPosition();
+        crowd["followers"].push_back(
+            {{"position", Vec3(position)},
+             {"state", pawn->GetAgentState() == FlockAgentPawn::AgentState::ACTIVE ? "ACTIVE" : "DEAD"}});
+    }
+    crowd["falls"] = FlockAgentPawn::s_fallCount;
+    crowd["get_ups"] = FlockAgentPawn::s_getUpCount;
+    crowd["jumps"] = FlockAgentPawn::s_jumpCount;
+
+    nlohmann::json report;
+    report["frames"] = m_frameMs.size();
+    report["frame_ms"] = {{"median", Percentile(m_frameMs, 0.5)}, {"p99", Percentile(m_frameMs, 0.99)}};
+    report["crowd"] = crowd;
+    return report;
+}
+
+bool RunReport::Write(platform::Engine& engine, const std::string& file) const
+{
+    std::ofstream out(file, std::ios::trunc);
+    if (out)
+        out << Build(engine).dump(2) << "\n";
+    if (!out)
+    {
+        platform::Log::Line("report: cannot write " + file);
+        return false;
+    }
+    platform::Log::Line("report: " + file);
+    return true;
+}
+
+} // namespace app

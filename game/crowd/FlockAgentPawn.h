@@ -1,0 +1,174 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/puppet/RagdollPuppet.h"
+
+#include <array>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+class Collider;
+class Rigidbody;
+class Transform;
+class TypeRegistry;
+namespace animation
+{
+class Animator;
+}
+namespace puppet
+{
+class RagdollPuppet;
+}
+} // namespace platform
+
+class GameManager;
+class Pickupable;
+class RagDoll;
+class SpeedRecorder;
+
+// One crowd member: a controller body that steering drives through a target velocity, and (except on
+// the leader) a puppet ragdoll whose hips may lag behind it. Lagging too far makes it fall; lagging
+// inside a jump zone makes it jump.
+class FlockAgentPawn : public platform::Component
+{
+public:
+    enum class AgentState
+    {
+        ACTIVE = 0,
+        DEAD = 1,
+    };
+
+    enum Hands
+    {
+        LEFT_HAND = 0,
+        RIGHT_HAND = 1,
+        NUM_HANDS = 2,
+    };
+
+    static constexpr float ABANDON_PICKUP_START_TIME = 10.0f;
+    static constexpr float ABANDON_PICKUP_AVERAGING_TIME = 5.0f;
+    static constexpr float ABANDON_PICKUP_MIN_AVERAGE_TARGET_SPEED = 4.0f;
+    static constexpr float ABANDON_PICKUP_MAX_AVERAGE_PICKUP_SPEED = 0.2f;
+    static constexpr float JUMP_PIN_WEIGHT = 0.8f;
+
+    // Locomotion constants.
+    static constexpr float HIPS_LEASH = 0.4f;
+    static constexpr float MIN_SPEED_TO_TURN = 0.5f;
+    static constexpr float QUICKER_CONTROL_BELOW_FPS = 30.0f;
+    static constexpr float FALL_COOLDOWN_AT_START = 0.5f;
+    static constexpr float FALL_TO_LIMP_TIME = 0.3f;
+    static constexpr float LIMP_SETTLE_TIME = 0.3f;
+    static constexpr float GETUP_TO_ACTIVE_TIME = 0.3f;
+    static constexpr float GETUP_FALL_COOLDOWN = 2.0f;
+    static constexpr float JUMP_FORCE_DURATION = 0.4f;
+    static constexpr float JUMP_LIMP_TOTAL_TIME = 0.6f;
+
+    void SetTargetVelocity(const glm::vec3& velocity);
+    glm::vec3 GetVelocity() const;
+    glm::vec3 GetPosition() const;
+    // Move and turn the root of the crowd member's object tree.
+    void SetPosition(const glm::vec3& position);
+    void SetRotation(const glm::quat& rotation);
+    void Freeze(bool frozen);
+    void Hide();
+
+    // Hands and carrying.
+    void ReleaseItem(Pickupable& item);
+    void PlayThrowAnim();
+    platform::Rigidbody* PelvisNode() const;
+
+    bool IsPlayerPawn() const { return !m_puppetHips; }
+    bool UseQuickerControlSystem() const;
+    AgentState GetAgentState() const { return m_agentState; }
+    const glm::vec3& TargetVelocity() const { return m_targetVelocity; }
+    float Heading() const { return m_bodyEulers.y; }
+    bool CanFallOver() const { return m_canFallOver; }
+    bool InNoFallingZone() const { return m_inNoFallingZone; }
+    int JumpZoneCount() const { return m_jumpZoneCount; }
+    float JumpRequiredPush() const { return m_jumpRequiredPush; }
+    float JumpVerticalForce() const { return m_jumpVerticalForce; }
+    float JumpDurationOfHorizontalMotion() const { return m_jumpDurationOfHorizontalMotion; }
+    const glm::vec3& WindForce() const { return m_windForce; }
+    const std::string& RunningTransitionLabel() const { return m_myRunningTransitionLabel; }
+    platform::Transform* PuppetHips() const { return m_puppetHips.Get(); }
+    platform::Rigidbody* ControllerBody() const { return m_rigidbody.Get(); }
+    platform::puppet::RagdollPuppet* Puppet() const { return m_puppet.Get(); }
+    Pickupable* CarriedInHand(int hand) const;
+
+    // How many falls, get-ups and jumps began in this process, for the run report.
+    static int s_fallCount;
+    static int s_getUpCount;
+    static int s_jumpCount;
+
+    static void Register(platform::TypeRegistry& registry);
+
+protected:
+    void OnStart() override;
+    void OnUpdate(float deltaTime) override;
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
+
+private:
+    void MatchTargetVelocity();
+    void RotateTowardsVelocity(const glm::vec3& velocity);
+    void Jump();
+    void StartFallOver();
+    platform::Sequence NoFallOverCoolDown();
+    platform::Sequence ApplyForceOverDuration(glm::vec3 force, float duration);
+    platform::Sequence FallOverSequence();
+    platform::Sequence GetUpSequence();
+    platform::Sequence JumpSequence();
+
+    // Hands and carrying (FlockAgentPawnHands.cpp).
+    void PickupTriggerEntered(platform::Collider& trigger);
+    bool IsDeliveryZone(const platform::Collider& trigger) const;
+    void TouchedPickupable(Pickupable& item);
+    bool ICanSee(const Pickupable& item) const;
+    void CheckAbandoningPickups();
+    platform::Sequence PickupCooldown();
+
+    // From the object template.
+    platform::Ref<platform::Rigidbody> m_rigidbody;
+    platform::Ref<platform::Transform> m_puppetHips;
+    platform::Ref<platform::animation::Animator> m_animator;
+    platform::Ref<platform::puppet::RagdollPuppet> m_puppet;
+    std::vector<platform::Ref<platform::Rigidbody>> m_hands;
+    platform::Ref<platform::Rigidbody> m_pelvis;
+    platform::Ref<RagDoll> m_ragdoll;
+    float m_minGetupTime = 1.1f;
+    float m_maxGetupTime = 1.6f;
+
+    // Run-time state.
+    glm::vec3 m_targetVelocity{0.0f};
+    glm::vec3 m_bodyEulers{0.0f};
+    glm::vec3 m_lastPosition{0.0f};
+    bool m_canFallOver = true;
+    bool m_inNoFallingZone = false;
+    int m_jumpZoneLayer = 0;
+    int m_jumpZoneCount = 0;
+    int m_pickupableLayer = 0;
+    std::array<platform::Ref<Pickupable>, NUM_HANDS> m_pickupCarriedInHand{};
+    std::array<float, NUM_HANDS> m_timePickedUp{};
+    std::array<std::string, 4> m_runningTransitionLabels{"Running", "Running2", "Running3", "Running4"};
+    std::string m_myRunningTransitionLabel;
+    float m_jumpRequiredPush = 0.0f;
+    float m_jumpVerticalForce = 20.0f;
+    float m_jumpDurationOfHorizontalMotion = 0.3f;
+    int m_sceneryMask = 0;
+    platform::Ref<SpeedRecorder> m_speedRecorder;
+    bool m_dontPickAnythingUp = false;
+    glm::vec3 m_kinematicVelocity{0.0f};
+    glm::vec3 m_windForce{0.0f};
+    AgentState m_agentState = AgentState::ACTIVE;
+    float m_normalPinWeight = 0.0f;
+    platform::Ref<GameManager> m_gameManager;
+};

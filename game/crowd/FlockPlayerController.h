@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <glm/glm.hpp>
+
+namespace platform
+{
+class TypeRegistry;
+namespace camera
+{
+class Camera;
+}
+} // namespace platform
+
+class FlockAgentPawn;
+
+// On the leader: a drag on the screen becomes its target velocity through a virtual joypad whose
+// centre is where the finger went down. A leash keeps it within reach of the nearest crowd member.
+class FlockPlayerController : public platform::Component
+{
+public:
+    static constexpr float DEAD_ZONE_RADIUS = 60.0f;
+    static constexpr float MAX_RADIUS = 150.0f;
+    static constexpr float DRAG_RADIUS = 350.0f;
+    static constexpr float LEASH_DISTANCE = 4.0f;
+    static constexpr const char* FIRST_MOVE_TEXT = "COLLECT ITEMS";
+
+    bool CanMove() const { return m_canMove; }
+    FlockAgentPawn* Pawn() const;
+
+    static void Register(platform::TypeRegistry& registry);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate(float deltaTime) override;
+    void OnDestroy() override;
+
+private:
+    void GameplayEvents_GameStarted() { m_canMove = true; }
+    void GameplayEvents_TimeOut() { m_canMove = false; }
+    glm::vec3 GetVelocityFromVirtualJoypad();
+
+    platform::Ref<FlockAgentPawn> m_pawn;
+    float m_speed = 7.0f;
+    bool m_canMove = false;
+    platform::Ref<platform::camera::Camera> m_camera;
+    glm::vec3 m_downPos{0.0f};
+    bool m_pressing = false;
+    bool m_firstMove = false;
+};
