@@ -12,6 +12,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PlayArea.h"
 #include "platform/ui/RectTransform.h"
 #include "sdk/UIAnimator.h"
 
@@ -154,7 +155,8 @@ void AutoPlayer::Drag()
     // steers with a virtual stick.
     const glm::vec2 origin(size.x * engine.GetRandom().Range(0.35f, 0.65f),
                            size.y * engine.GetRandom().Range(0.2f, 0.4f));
-    const float reach = 0.18f * size.x;
+    // Past the joypad's full-speed radius (150 pixels of a 960-pixel-high play area).
+    const float reach = 190.0f * platform::ui::PlayArea::PixelScale();
     std::vector<glm::vec2> points{origin};
     float angle = engine.GetRandom().Range(0.0f, 6.2831853f);
     for (int i = 0; i < 4; ++i)
