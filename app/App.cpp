@@ -4,7 +4,8 @@
 #include "app/RunReport.h"
 #include "app/Systems.h"
 #include "app/WindowSettings.h"
-#include "game/flow/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunLedger.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScenarioManager.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <thread>
 
@@ -151,6 +154,15 @@ int Run(const Options& options)
             bot->AddComponent<AutoPlayer>();
             engine.KeepAcrossLoads(bot);
         }
+        RunRecorder* recorder = nullptr;
+        if (!options.m_reportFile.empty())
+        {
+            platform::Object* books = engine.CreateObject("RunRecorder");
+            recorder = books->AddComponent<RunRecorder>();
+            engine.KeepAcrossLoads(books);
+        }
+        // Headless, nobody sees a frame: only the one a screenshot takes is drawn.
+        engine.SetDrawing(!effective.m_headless);
 
         engine.LoadScene(options.m_scene, platform::LoadMode::SINGLE);
 
@@ -179,6 +191,8 @@ int Run(const Options& options)
         // One quit path, however the run ends: the last frame has finished.
         if (s_stopSignal)
             platform::Log::Line(std::string("quit: ") + SignalName(s_stopSignal));
+        if (!options.m_screenshot.empty() && !engine.IsDrawing())
+            engine.DrawNow();
         const bool shot = options.m_screenshot.empty() || WriteScreenshot(engine, options.m_screenshot);
         // The pause and quit notices, once (closing the window or Esc has sent them already).
         if (auto* input = engine.FindSystem<platform::input::InputSystem>())
@@ -196,6 +210,8 @@ int Run(const Options& options)
         if (auto* window = engine.FindSystem<platform::render::Window>())
             WindowSettings::Save(engine.Store(), *window);
         engine.Store().Save();
+        if (recorder)
+            report.SetLedger(&recorder->Close());
         const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
         return shot && reported ? 0 : 1;

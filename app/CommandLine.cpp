@@ -147,7 +147,8 @@ const char* UsageText()
            "  --window WxH     open the window at W x H points (headless: lay out and draw for\n"
            "                   that size); else the size and place the window had last time\n"
            "  --report FILE    at exit, write a JSON summary of the run to FILE: frames, frame times\n"
-           "                   of logic and physics, the crowd, its falls, get-ups and jumps\n"
+           "                   of logic and physics, the crowd, its falls, get-ups and jumps, every\n"
+           "                   level played, the wallet and whether the money adds up\n"
            "  --help           this text\n";
 }
 

@@ -325,7 +325,7 @@ void Renderer::Draw(const Batch& batch)
 
 void Renderer::Render()
 {
-    if (!m_window || !m_window->IsDrawing())
+    if (!m_window)
         return;
     const double start = ThreadMilliseconds();
     m_stats = Stats{};

@@ -257,11 +257,6 @@ void Window::Render()
 {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
-    if (!m_drawing)
-    {
-        RefreshPlayArea();
-        return;
-    }
     if (w > 0 && h > 0 && glm::ivec2(w, h) != m_frameSize)
         ResizeTargets({w, h});
     RefreshPlayArea();
@@ -272,7 +267,7 @@ void Window::Render()
 
 void Window::EndOfFrame()
 {
-    if (!m_drawn || !m_drawing)
+    if (!m_drawn)
         return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);

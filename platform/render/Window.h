@@ -94,11 +94,6 @@ public:
     // bottom-left); points outside the play area give coordinates outside it.
     glm::vec2 PointsToPlayArea(glm::vec2 points) const;
 
-    // While off, frames are not drawn or presented (the play area still follows the window); the last
-    // frame drawn stays the one captured.
-    void SetDrawing(bool drawing) { m_drawing = drawing; }
-    bool IsDrawing() const { return m_drawing; }
-
     bool IsFullscreen() const;
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
@@ -128,7 +123,6 @@ private:
     Geometry m_windowed; // kept while fullscreen
     int m_samples = 0;
     bool m_drawn = false;
-    bool m_drawing = true;
     unsigned m_msaaFramebuffer = 0;
     unsigned m_msaaColour = 0;
     unsigned m_msaaDepth = 0;

@@ -143,7 +143,7 @@ void UiSystem::Render()
 {
     // Into the window's frame target, bound by the window before the 3D renderer drew, over the
     // play area.
-    if (auto* window = m_engine.FindSystem<render::Window>(); window && window->IsDrawing())
+    if (auto* window = m_engine.FindSystem<render::Window>())
     {
         const glm::ivec4 area = window->PlayArea();
         Draw(glm::ivec2(area.z, area.w), glm::ivec2(area.x, area.y));

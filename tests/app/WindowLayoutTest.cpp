@@ -62,7 +62,7 @@ public:
         app::AddEngineSystems(m_engine, options, std::nullopt, true);
         m_window = m_engine.FindSystem<platform::render::Window>();
         // Laid out and clicked, not looked at: no frame needs drawing.
-        m_window->SetDrawing(false);
+        m_engine.SetDrawing(false);
         // Past the tutorial, rich enough for every upgrade: every control is there and can be pressed.
         m_engine.Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, 1);
         m_engine.Store().SetInt(GameManager::KEY_FTUE, 1);
