@@ -1,10 +1,12 @@
 #include "app/CommandLine.h"
 #include "TestEngine.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 #include <sys/wait.h>
 
 namespace
@@ -58,6 +60,10 @@ TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
         {{"--save", ""}, "--save needs a non-empty value"},
         {{"--level", "two"}, "--level wants a whole number"},
         {{"--level", "2000000"}, "--level wants a level of at most"},
+        {{"--window", "540"}, "--window wants WIDTHxHEIGHT"},
+        {{"--window", "540x"}, "--window wants WIDTHxHEIGHT"},
+        {{"--window", "10x960"}, "--window wants WIDTHxHEIGHT with both between 64 and 16384"},
+        {{"--window", "540x960x2"}, "--window wants WIDTHxHEIGHT"},
     };
     for (const Case& c : cases)
     {
@@ -66,8 +72,12 @@ TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
         EXPECT_EQ(r.m_status, 2) << r.m_output;
         EXPECT_NE(r.m_output.find(c.m_message), std::string::npos) << r.m_output;
     }
-    app::Options o = app::ParseCommandLine({"--headless", "--frames", "5", "--seed", "7", "--scene", "a b"});
+    app::Options o = app::ParseCommandLine(
+        {"--headless", "--frames", "5", "--seed", "7", "--scene", "a b", "--window", "1920x1080"});
     EXPECT_TRUE(o.m_headless);
+    ASSERT_TRUE(o.m_window);
+    EXPECT_EQ(o.m_window->m_width, 1920);
+    EXPECT_EQ(o.m_window->m_height, 1080);
     EXPECT_EQ(*o.m_frames, 5);
     EXPECT_EQ(*o.m_seed, 7u);
     EXPECT_EQ(o.m_scene, "a b");
@@ -149,4 +159,30 @@ TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
     auto store = platform::KeyValueStore::OpenFile(save);
     EXPECT_EQ(store->GetInt("CurrentLevel"), 2);
     EXPECT_EQ(store->GetInt("FTUE"), 1);
+}
+
+// A landscape window: the game in a portrait column, bars beside it.
+TEST(CommandLine, AHeadlessScreenshotTakesTheWindowSize)
+{
+    TempDir dir;
+    const std::filesystem::path shot = dir.m_path / "wide.png";
+    Result r =
+        RunGame({"--headless", "--frames", "20", "--fixed-dt", "--save", (dir.m_path / "s.db").string(),
+                 "--window", "960x540", "--screenshot", shot.string()});
+    ASSERT_EQ(r.m_status, 0) << r.m_output;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 540);
+    auto at = [&](int x, int y)
+    { return glm::ivec3(pixels[(y * w + x) * 3], pixels[(y * w + x) * 3 + 1], pixels[(y * w + x) * 3 + 2]); };
+    const glm::ivec3 bar(glm::round(platform::render::Renderer::BAR_COLOUR * 255.0f));
+    for (int y : {5, 270, 535})
+    {
+        EXPECT_EQ(at(20, y), bar) << "left bar at row " << y;
+        EXPECT_EQ(at(940, y), bar) << "right bar at row " << y;
+        EXPECT_NE(at(480, y), bar) << "the game in the middle at row " << y;
+    }
+    stbi_image_free(pixels);
 }
