@@ -3,7 +3,8 @@
 #include "app/Registration.h"
 #include "app/RunReport.h"
 #include "app/Systems.h"
-#include "game/flow/AutoPlayer.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunLedger.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScenarioManager.h"
 #include "platform/core/Engine.h"
@@ -17,6 +18,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 namespace app
@@ -98,6 +101,15 @@ int Run(const Options& options)
             bot->AddComponent<AutoPlayer>();
             engine.KeepAcrossLoads(bot);
         }
+        RunRecorder* recorder = nullptr;
+        if (!options.m_reportFile.empty())
+        {
+            platform::Object* books = engine.CreateObject("RunRecorder");
+            recorder = books->AddComponent<RunRecorder>();
+            engine.KeepAcrossLoads(books);
+        }
+        // Headless, nobody sees a frame: only the one a screenshot takes is drawn.
+        engine.SetDrawing(!effective.m_headless);
 
         engine.LoadScene(options.m_scene, platform::LoadMode::SINGLE);
 
@@ -124,12 +136,16 @@ int Run(const Options& options)
                     start +
                     std::chrono::duration<double>(1.0 / platform::input::Application::TargetFrameRate()));
         }
+        if (!options.m_screenshot.empty() && !engine.IsDrawing())
+            engine.DrawNow();
         const bool shot = options.m_screenshot.empty() || WriteScreenshot(engine, options.m_screenshot);
         // Closing the window has already sent the quit notice.
         auto* input = engine.FindSystem<platform::input::InputSystem>();
         if (!input || !input->QuitSent())
             engine.SendAppQuit();
         engine.Store().Save();
+        if (recorder)
+            report.SetLedger(&recorder->Close());
         const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
         return shot && reported ? 0 : 1;

@@ -122,7 +122,8 @@ const char* UsageText()
            "  --level N        start at level N (0 is the tutorial); the save keeps it\n"
            "  --autoplay       a bot plays: buys upgrades, starts levels, steers, continues\n"
            "  --report FILE    at exit, write a JSON summary of the run to FILE: frames, frame times\n"
-           "                   of logic and physics, the crowd, its falls, get-ups and jumps\n"
+           "                   of logic and physics, the crowd, its falls, get-ups and jumps, every\n"
+           "                   level played, the wallet and whether the money adds up\n"
            "  --help           this text\n";
 }
 

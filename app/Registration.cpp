@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "sdk/PopUpBase.h"
+#include "sdk/PopUpInfo.h"
 
 #include "game/flow/PrototypeController.h"
 
@@ -19,6 +20,8 @@
 #include "sdk/SequenceHost.h"
 #include "sdk/UIAnimator.h"
 
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunLedger.h"
 #include "game/crowd/ApplyConstantForce.h"
 #include "game/crowd/CameraAutoFit.h"
 #include "game/crowd/CameraController.h"
@@ -40,7 +43,6 @@
 #include "game/economy/UpgradeCost.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/economy/WhileYouWereAwayPopUp.h"
-#include "game/flow/AutoPlayer.h"
 #include "game/flow/Chunk.h"
 #include "game/flow/FrontEndScreens.h"
 #include "game/flow/GameManager.h"
@@ -49,7 +51,10 @@
 #include "game/flow/ScenarioDifficulty.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/flow/ScreenManager.h"
+#include "game/shop/DeliveryZone.h"
+#include "game/shop/FrontDoors.h"
 #include "game/shop/LevelBar.h"
+#include "game/shop/Pickupable.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "game/shop/Tally.h"
 #include "game/shop/TimeActions.h"
@@ -161,8 +166,10 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriCore::SdkStartup::Register(registry);
     ZendriCore::SequenceHost::Register(registry);
     ZendriCore::PopUpBase::Register(registry);
+    ZendriCore::PopUpInfo::Register(registry);
     WhileYouWereAwayPopUp::Register(registry);
     AutoPlayer::Register(registry);
+    RunRecorder::Register(registry);
     GameController::Register(registry);
     OldGameScreen::Register(registry);
     ZendriCore::UIAnimator::Register(registry);
@@ -216,6 +223,11 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     TimeActions::Register(registry);
     UnitHUD::Register(registry);
     LevelBar::Register(registry);
+    Pickupable::Register(registry);
+    DeliveryZone::Register(registry);
+    ExtendedDeliveryZone::Register(registry);
+    EndSequenceSpawnPoint::Register(registry);
+    FrontDoors::Register(registry);
     ZendriGameplay::LineStrip::Register(registry);
     ZendriGameplay::Spline::Register(registry);
     ZendriGameplay::SplineDrawer::Register(registry);

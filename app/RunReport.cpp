@@ -1,5 +1,6 @@
 #include "app/RunReport.h"
 
+#include "game/bot/RunLedger.h"
 #include "game/crowd/FlockAgentPawn.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -54,6 +55,8 @@ nlohmann::json RunReport::Build(platform::Engine& engine) const
     report["frames"] = m_frameMs.size();
     report["frame_ms"] = {{"median", Percentile(m_frameMs, 0.5)}, {"p99", Percentile(m_frameMs, 0.99)}};
     report["crowd"] = crowd;
+    if (m_ledger)
+        m_ledger->AddTo(report, engine.GetTime().Now());
     return report;
 }
 

@@ -8,16 +8,20 @@ namespace platform
 {
 class Engine;
 }
+class RunLedger;
 
 namespace app
 {
 
-// What a run leaves behind for tools: frames, frame times and the crowd at the end.
+// What a run leaves behind for tools: frames, frame times, the crowd at the end and, with the run's
+// books, every level played and the wallet.
 class RunReport
 {
 public:
     // Milliseconds of one frame's logic and physics.
     void AddFrame(double milliseconds) { m_frameMs.push_back(milliseconds); }
+    // The books whose levels and wallet the summary shows; kept by the caller.
+    void SetLedger(const RunLedger* ledger) { m_ledger = ledger; }
 
     // The summary as of now; the crowd is read from the engine's live pawns.
     nlohmann::json Build(platform::Engine& engine) const;
@@ -29,6 +33,7 @@ public:
 
 private:
     std::vector<double> m_frameMs;
+    const RunLedger* m_ledger = nullptr;
 };
 
 } // namespace app

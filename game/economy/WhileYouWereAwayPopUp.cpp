@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <limits>
 
+platform::Event<int> WhileYouWereAwayPopUp::EarningsCollected;
+
 void WhileYouWereAwayPopUp::Configure(int time)
 {
     const int64_t minutes = std::max(time, 0) / 60;
@@ -28,6 +30,7 @@ void WhileYouWereAwayPopUp::OnCollectPressed()
         return;
     m_collected = true;
     ZendriGameplay::SimpleBank::Instance()->AddMoney(m_amount);
+    EarningsCollected.Send(m_amount);
     Close();
 }
 

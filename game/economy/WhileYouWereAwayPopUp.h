@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "sdk/PopUpBase.h"
 
@@ -22,6 +23,9 @@ public:
     void OnCollectPressed();
 
     int Amount() const { return m_amount; }
+
+    // The amount at the moment it is paid into the wallet, for whoever keeps the books.
+    static platform::Event<int> EarningsCollected;
 
     static void Register(platform::TypeRegistry& registry);
 

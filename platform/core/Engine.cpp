@@ -569,9 +569,15 @@ void Engine::RunFrame()
     }
     for (auto& system : m_systems)
         system->PlaceCamera();
+    if (m_drawing)
+        DrawNow();
+    EndOfFrame();
+}
+
+void Engine::DrawNow()
+{
     for (auto& system : m_systems)
         system->Render();
-    EndOfFrame();
 }
 
 void Engine::StartPending()

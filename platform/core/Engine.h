@@ -131,6 +131,12 @@ public:
     // --- frame
     void RunFrame();
     void SetFrameTime(double seconds) { m_config.m_frameTime = seconds; }
+    // Whether frames run the rendering phase. A headless run draws no frame nobody sees: it turns
+    // drawing off and draws once, with DrawNow, when a screenshot is due.
+    void SetDrawing(bool drawing) { m_drawing = drawing; }
+    bool IsDrawing() const { return m_drawing; }
+    // The rendering phase alone, of the state the last frame left.
+    void DrawNow();
     void SendAppPause(bool paused);
     void SendAppQuit();
     bool QuitRequested() const { return m_quitRequested; }
@@ -206,6 +212,7 @@ private:
     void RemoveScene(Scene* scene);
 
     static Engine* s_current;
+    bool m_drawing = true;
 
     Config m_config;
     HandleTable m_handles;

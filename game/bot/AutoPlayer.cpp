@@ -1,0 +1,452 @@
+#include "game/bot/AutoPlayer.h"
+
+#include "game/economy/UpgradeButton.h"
+#include "game/economy/WhileYouWereAwayPopUp.h"
+#include "game/flow/Chunk.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScreen.h"
+#include "game/flow/GameplayEvents.h"
+#include "game/flow/LevelCompleteScreen.h"
+#include "game/flow/ScenarioManager.h"
+#include "game/flow/ScreenManager.h"
+#include "game/shop/SupermarketTimerWidget.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/LayerTable.h"
+#include "platform/data/Registration.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "sdk/UIAnimator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+// The middle of a UI element in screen pixels; absent when it is not on a canvas.
+bool ScreenCentre(const platform::Object& element, glm::vec2& at)
+{
+    const auto* rect = element.GetComponent<platform::ui::RectTransform>();
+    const platform::ui::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas)
+        return false;
+    const platform::ui::Placement place = platform::ui::RectTransform::PlacementOf(element);
+    at = canvas->CanvasToScreen(place.ToCanvas(place.m_rect.Center()));
+    return true;
+}
+
+bool Shown(const platform::Object* element)
+{
+    return element && element->IsActiveInHierarchy();
+}
+
+glm::vec3 Flat(glm::vec3 v)
+{
+    v.y = 0.0f;
+    return v;
+}
+
+std::string Format(const char* format, double a, double b = 0.0, double c = 0.0)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+// Seen from the main camera: its heading about the vertical axis, in degrees.
+float CameraYaw()
+{
+    platform::camera::Camera* camera = platform::camera::Camera::Main();
+    if (!camera)
+        return 0.0f;
+    const glm::vec3 forward = camera->GetObject().GetTransform().Forward();
+    if (std::abs(forward.x) < 1e-6f && std::abs(forward.z) < 1e-6f)
+        return 0.0f;
+    return glm::degrees(std::atan2(forward.x, forward.z));
+}
+} // namespace
+
+void AutoPlayer::OnCreate()
+{
+    GameplayEvents::GameStarted.Subscribe(this, &AutoPlayer::GameplayEvents_GameStarted);
+    GameplayEvents::TimeOut.Subscribe(this, &AutoPlayer::GameplayEvents_TimeOut);
+}
+
+void AutoPlayer::OnDestroy()
+{
+    GameplayEvents::GameStarted.Unsubscribe(this, &AutoPlayer::GameplayEvents_GameStarted);
+    GameplayEvents::TimeOut.Unsubscribe(this, &AutoPlayer::GameplayEvents_TimeOut);
+}
+
+void AutoPlayer::OnUpdate(float /*deltaTime*/)
+{
+    platform::Engine& engine = GetObject().GetEngine();
+    auto* input = platform::input::InputSystem::Find();
+    const double now = engine.GetTime().UnscaledNow();
+    if (!input)
+        return;
+    // Looked for again only while absent; scenes without the game's screens (the labs) have none.
+    if (!m_screens)
+        m_screens = engine.FindFirstComponent<UI::ScreenManager>();
+    UI::Screen* screen = m_screens ? m_screens->GetCurrentScreen() : nullptr;
+    GameScreen* game = screen ? screen->GetObject().GetComponent<GameScreen>() : nullptr;
+    // While the crowd can move, the thumb stays on the joypad every frame.
+    if (game && PlayIsOn(*game))
+    {
+        Steer(*game, now);
+        return;
+    }
+    if (m_holding)
+        LetGo();
+    if (now < m_busyUntil || (input->IsScriptPlaying() && !input->ScriptFinished()))
+        return;
+    if (!screen || !screen->GetObject().IsActiveInHierarchy())
+        return;
+    // From here on each look costs a walk over the scene, so the bot looks a few times a second.
+    m_busyUntil = now + LOOK_INTERVAL;
+    if (screen != m_lastScreen.Get())
+    {
+        m_lastScreen = screen;
+        m_busyUntil = now + LOOK_AT_NEW_SCREEN;
+        return;
+    }
+    // A pop-up over the screens comes first: collect what was earned away.
+    if (auto* away = engine.FindFirstComponent<WhileYouWereAwayPopUp>())
+    {
+        platform::Transform* collect = away->GetTransform().Find("Panel/Collect");
+        TapIfShown(collect ? &collect->GetObject() : nullptr, "collect");
+        return;
+    }
+    switch (screen->GetScreenID())
+    {
+    case GameScreenManager::ScreenID::START_SCREEN:
+        OnStartScreen(screen->GetObject());
+        break;
+    case GameScreenManager::ScreenID::GAMEPLAY_SCREEN:
+        OnGameScreen(screen->GetObject());
+        break;
+    case GameScreenManager::ScreenID::LEVEL_COMPLETE:
+        OnLevelCompleteScreen(screen->GetObject());
+        break;
+    default:
+        break;
+    }
+}
+
+void AutoPlayer::OnStartScreen(platform::Object& screen)
+{
+    // The cheapest upgrade the wallet pays for first; play once nothing more can be bought.
+    UpgradeButton* cheapest = nullptr;
+    for (UpgradeButton* upgrade : screen.GetComponentsInChildren<UpgradeButton>())
+    {
+        const platform::ui::Button* button = upgrade->m_button.Get();
+        if (button && button->IsInteractable() && Shown(&button->GetObject()) &&
+            (!cheapest || upgrade->m_upgradeCost < cheapest->m_upgradeCost))
+            cheapest = upgrade;
+    }
+    if (cheapest)
+    {
+        TapIfShown(&cheapest->m_button.Get()->GetObject(), "upgrade " + cheapest->GetObject().Name());
+        return;
+    }
+    platform::Transform* start = screen.GetTransform().Find("StartControl");
+    TapIfShown(start ? &start->GetObject() : nullptr, "start");
+}
+
+void AutoPlayer::OnGameScreen(platform::Object& screen)
+{
+    auto* game = screen.GetComponent<GameScreen>();
+    // The tutorial pop-up takes a tap only once its prompt is up.
+    if (game && Shown(game->m_ftueTapToContinueText.Get()))
+        TapIfShown(game->m_ftue.Get() ? &game->m_ftue.Get()->GetObject() : nullptr, "tutorial prompt");
+}
+
+void AutoPlayer::OnLevelCompleteScreen(platform::Object& screen)
+{
+    auto* complete = screen.GetComponent<LevelCompleteScreen>();
+    platform::Object* button = complete ? complete->m_continueButton.Get() : nullptr;
+    auto* control = button ? button->GetComponent<platform::ui::Button>() : nullptr;
+    if (control && control->IsInteractable())
+        TapIfShown(button, "continue");
+}
+
+bool AutoPlayer::TapIfShown(platform::Object* element, const std::string& what)
+{
+    glm::vec2 at;
+    if (!Shown(element) || !ScreenCentre(*element, at))
+        return false;
+    Tap(at, what);
+    return true;
+}
+
+void AutoPlayer::Tap(glm::vec2 at, const std::string& what)
+{
+    platform::Engine& engine = GetObject().GetEngine();
+    platform::input::InputSystem::Find()->PlayScript(platform::input::PointerScript().Tap(0.0, at));
+    m_busyUntil = engine.GetTime().UnscaledNow() + PAUSE_AFTER_TAP;
+    platform::Log::Line("autoplay: tap " + what);
+}
+
+// ---------------------------------------------------------------- steering
+
+bool AutoPlayer::PlayIsOn(GameScreen& game) const
+{
+    GameManager* manager = GameManager::Instance();
+    return m_playing && manager && manager->GameIsPlaying() && manager->Player() &&
+           GetObject().GetEngine().GetTime().TimeScale() > 0.0f && !Shown(game.m_ftueTapToContinueText.Get());
+}
+
+std::vector<platform::Object*> AutoPlayer::LevelRoots() const
+{
+    std::vector<platform::Object*> roots;
+    GameManager* manager = GameManager::Instance();
+    for (ZendriGameplay::Chunk* chunk :
+         ZendriGameplay::ScenarioManager::Instance()->GetChunksForLevel(manager->LastLevelLoaded()))
+        roots.push_back(&chunk->GetObject());
+    return roots;
+}
+
+void AutoPlayer::EnsureGrid()
+{
+    const std::vector<platform::Object*> roots = LevelRoots();
+    platform::Object* first = roots.empty() ? nullptr : roots.front();
+    if (!first || first == m_gridLevel.Get())
+        return;
+    platform::Engine& engine = GetObject().GetEngine();
+    auto* world = engine.FindSystem<platform::PhysicsWorld>();
+    if (!world)
+        return;
+    // Everything that stays put; the crowd, the items and the trigger volumes move or are walked into.
+    const uint32_t moving =
+        engine.Layers().Mask({"Ignore Raycast", "UI", "JumpZone", "PickupableTriggerCollider",
+                              "CharacterReference", "Pawn", "Ragdoll", "Pickupable", "DeliveryZone"});
+    const NavGrid::Bounds bounds = NavGrid::StaticBounds(roots);
+    m_grid = NavGrid::Build(*world, bounds, ~moving);
+    m_gridLevel = first;
+    m_firstSeen.clear();
+    m_skipUntil.clear();
+    m_path.clear();
+    m_hasGoal = false;
+    m_lastDecision.clear();
+    platform::Log::Line(
+        "autoplay: walkable grid of " + std::to_string(m_grid.NodeCount()) + " cells over " +
+        Format("%.0f x %.0f", bounds.m_max.x - bounds.m_min.x, bounds.m_max.z - bounds.m_min.z));
+}
+
+std::vector<AutoPlayer::SeenItem> AutoPlayer::LookAtItems(const std::vector<platform::Object*>& roots)
+{
+    std::vector<SeenItem> items;
+    const int layer = GetObject().GetEngine().Layers().NameToLayer("Pickupable");
+    for (platform::Object* root : roots)
+        for (platform::Rigidbody* body : root->GetComponentsInChildren<platform::Rigidbody>())
+        {
+            platform::Object& item = body->GetObject();
+            if (item.Layer() != layer)
+                continue;
+            const glm::vec3 at = item.GetTransform().Position();
+            auto [first, fresh] = m_firstSeen.try_emplace(&item, at);
+            SeenItem seen;
+            seen.m_object = &item;
+            seen.m_view.m_position = at;
+            // Carried: it has left the place where it lay.
+            seen.m_view.m_holders = glm::length(Flat(at - first->second)) > 0.75f ? 1 : 0;
+            seen.m_node = m_grid.NodeNear(at, 1.6f, 3.0f);
+            items.push_back(seen);
+        }
+    return items;
+}
+
+bool AutoPlayer::FindTruck(const std::vector<platform::Object*>& roots, glm::vec3& at) const
+{
+    const int layer = GetObject().GetEngine().Layers().NameToLayer("DeliveryZone");
+    for (platform::Object* root : roots)
+        for (platform::BoxCollider* box : root->GetComponentsInChildren<platform::BoxCollider>())
+            if (box->IsTrigger() && box->GetObject().Layer() == layer)
+            {
+                at = box->GetObject().GetTransform().TransformPoint(box->Center());
+                return true;
+            }
+    return false;
+}
+
+void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
+{
+    const std::vector<platform::Object*> roots = LevelRoots();
+    const int from = m_grid.NodeNear(leader, 2.0f, 3.0f);
+    const std::vector<float> costs = m_grid.CostsFrom(from);
+    auto costTo = [&](int node)
+    {
+        return node == NavGrid::NONE || from == NavGrid::NONE ? NavGrid::UNREACHABLE
+                                                              : costs[static_cast<size_t>(node)];
+    };
+
+    std::vector<SeenItem> seen = LookAtItems(roots);
+    std::vector<BotItem> items;
+    std::vector<float> itemCosts;
+    int carriers = 0;
+    for (const SeenItem& s : seen)
+    {
+        items.push_back(s.m_view);
+        carriers += s.m_view.m_holders;
+        auto skip = m_skipUntil.find(s.m_object.Get());
+        itemCosts.push_back(skip != m_skipUntil.end() && skip->second > now ? NavGrid::UNREACHABLE
+                                                                            : costTo(s.m_node));
+    }
+    GameManager* manager = GameManager::Instance();
+    const int crowd = manager->SizeOfMob() + 1;
+    const int chosen = ChooseBotItem(items, itemCosts, crowd);
+
+    glm::vec3 truck(0.0f);
+    const bool hasTruck = FindTruck(roots, truck);
+    const int truckNode = hasTruck ? m_grid.NodeNear(truck, 3.0f, 4.0f) : NavGrid::NONE;
+    BotSituation situation;
+    situation.m_crowd = crowd;
+    situation.m_carriers = hasTruck ? carriers : 0;
+    SupermarketTimerWidget* clock = game.m_timerWidget.Get();
+    if (clock && clock->IsRunning())
+        situation.m_secondsLeft = clock->GetTime();
+    const float truckCost = costTo(truckNode);
+    situation.m_secondsToTruck = std::isfinite(truckCost) ? truckCost / ASSUMED_PACE
+                                 : hasTruck               ? glm::length(Flat(truck - leader)) / ASSUMED_PACE
+                                                          : 0.0f;
+    situation.m_itemWanted = chosen >= 0;
+    const BotGoal goal = ChooseBotGoal(situation);
+
+    int goalNode = NavGrid::NONE;
+    std::string decision;
+    m_goal = goal;
+    m_hasGoal = goal != BotGoal::WAIT;
+    if (goal == BotGoal::ITEM)
+    {
+        const SeenItem& item = seen[static_cast<size_t>(chosen)];
+        m_targetItem = item.m_object.Get();
+        m_goalPoint = item.m_view.m_position;
+        goalNode = item.m_node;
+        decision = "go to item " + item.m_object->Name() +
+                   Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
+    }
+    else if (goal == BotGoal::TRUCK)
+    {
+        m_targetItem = nullptr;
+        m_goalPoint = truck;
+        goalNode = truckNode;
+        decision =
+            "go to the truck with " + std::to_string(carriers) + " of " + std::to_string(crowd) + " carrying";
+    }
+    else
+    {
+        m_targetItem = nullptr;
+        decision = "wait: nothing to fetch";
+    }
+    if (decision != m_lastDecision)
+    {
+        platform::Log::Line("autoplay: " + decision);
+        m_lastDecision = decision;
+        m_progressMark = leader;
+        m_progressSince = now;
+    }
+    m_path = from != NavGrid::NONE && goalNode != NavGrid::NONE ? m_grid.FindPath(from, goalNode)
+                                                                : std::vector<int>{};
+    m_pathIndex = 0;
+}
+
+void AutoPlayer::Steer(GameScreen& game, double now)
+{
+    platform::Object* player = GameManager::Instance()->Player();
+    const glm::vec3 leader = player->GetTransform().Position();
+    EnsureGrid();
+    if (now >= m_nextPlan)
+    {
+        m_nextPlan = now + PLAN_INTERVAL;
+        Plan(game, leader, now);
+    }
+    // No headway for a while: the target is left alone and another one chosen.
+    if (glm::length(Flat(leader - m_progressMark)) > 1.0f)
+    {
+        m_progressMark = leader;
+        m_progressSince = now;
+    }
+    else if (m_hasGoal && now - m_progressSince > STUCK_SECONDS)
+    {
+        if (platform::Object* item = m_targetItem.Get())
+            m_skipUntil[item] = now + SKIP_SECONDS;
+        platform::Log::Line("autoplay: stuck, choosing again");
+        m_progressMark = leader;
+        m_progressSince = now;
+        m_nextPlan = now;
+    }
+    if (!m_hasGoal)
+    {
+        PushTowards(glm::vec3(0.0f), 0.0f);
+        return;
+    }
+    // Along the path: a few nodes past the nearest one ahead, then the goal itself.
+    glm::vec3 aim = m_goalPoint;
+    if (!m_path.empty())
+    {
+        size_t nearest = m_pathIndex;
+        float best = std::numeric_limits<float>::max();
+        for (size_t i = m_pathIndex; i < std::min(m_path.size(), m_pathIndex + 8); ++i)
+        {
+            const float d = glm::length(Flat(m_grid.GetNode(m_path[i]).m_position - leader));
+            if (d < best)
+            {
+                best = d;
+                nearest = i;
+            }
+        }
+        m_pathIndex = nearest;
+        const size_t ahead = m_pathIndex + LOOKAHEAD_NODES;
+        if (ahead < m_path.size())
+            aim = m_grid.GetNode(m_path[ahead]).m_position;
+    }
+    const glm::vec3 towards = Flat(aim - leader);
+    PushTowards(towards, glm::length(towards) > ARRIVED ? 1.0f : 0.0f);
+}
+
+void AutoPlayer::PushTowards(const glm::vec3& direction, float deflection)
+{
+    platform::Engine& engine = GetObject().GetEngine();
+    auto* input = platform::input::InputSystem::Find();
+    const double now = engine.GetTime().UnscaledNow();
+    if (!m_holding)
+    {
+        // The thumb goes down where it rests; that point is the joypad's centre.
+        const glm::vec2 size = input->ScreenSize();
+        m_centre = m_thumb = glm::vec2(size.x * THUMB_X, size.y * THUMB_Y);
+        input->PlayScript(platform::input::PointerScript().Press(0.0, m_centre));
+        m_holding = true;
+        m_lastSteer = now;
+        return;
+    }
+    const glm::vec2 wanted = m_centre + StickTowards(direction, CameraYaw()) * (THUMB_REACH * deflection);
+    // A thumb slides; it does not jump.
+    const float reach = THUMB_SPEED * static_cast<float>(std::max(now - m_lastSteer, 0.0));
+    const glm::vec2 step = wanted - m_thumb;
+    m_thumb += glm::length(step) > reach ? step * (reach / glm::length(step)) : step;
+    m_lastSteer = now;
+    input->PlayScript(platform::input::PointerScript().Move(0.0, m_thumb));
+}
+
+void AutoPlayer::LetGo()
+{
+    platform::input::InputSystem::Find()->PlayScript(platform::input::PointerScript().Release(0.0, m_thumb));
+    m_holding = false;
+    m_path.clear();
+    m_hasGoal = false;
+    m_lastDecision.clear();
+}
+
+void AutoPlayer::Register(platform::TypeRegistry& registry)
+{
+    registry.Component<AutoPlayer>("AutoPlayer");
+}

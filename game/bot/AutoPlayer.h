@@ -1,0 +1,117 @@
+#pragma once
+
+#include "game/bot/BotRules.h"
+#include "game/bot/NavGrid.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace UI
+{
+class Screen;
+class ScreenManager;
+} // namespace UI
+namespace platform
+{
+class Object;
+class TypeRegistry;
+} // namespace platform
+class GameScreen;
+
+// A bot that plays the game as a player with perfect eyes and ordinary hands, through the real
+// pointer path: it buys what it can afford on the start screen, starts play, taps the tutorial
+// prompt away, steers the crowd to items and to the truck, and continues from the level-complete
+// screen. It reads the level to decide (a walkable grid, the items, the truck, the clock) and never
+// moves anything itself. Kept across loads; added by the app for --autoplay.
+class AutoPlayer : public platform::Component
+{
+public:
+    // Seconds the bot waits after an action before it looks again, so screens can animate.
+    static constexpr double PAUSE_AFTER_TAP = 0.6;
+    // Seconds a new screen is looked at before the bot acts on it, as a player reads it first.
+    static constexpr double LOOK_AT_NEW_SCREEN = 1.0;
+    // Seconds between two looks while there is nothing to do yet.
+    static constexpr double LOOK_INTERVAL = 0.1;
+    // Seconds between two choices of where to go while steering.
+    static constexpr double PLAN_INTERVAL = 0.25;
+    // Where the thumb rests (fractions of the screen) and how far from there it pushes (pixels,
+    // past the joypad's full deflection and inside its drag radius).
+    static constexpr float THUMB_X = 0.5f;
+    static constexpr float THUMB_Y = 0.3f;
+    static constexpr float THUMB_REACH = 200.0f;
+    // How fast a thumb moves, in pixels per second.
+    static constexpr float THUMB_SPEED = 2500.0f;
+    // Nodes ahead on the path that the bot steers at, and how near counts as there.
+    static constexpr int LOOKAHEAD_NODES = 4;
+    static constexpr float ARRIVED = 0.4f;
+    // A target that the leader made no headway towards for this long is left alone for a while.
+    static constexpr double STUCK_SECONDS = 3.0;
+    static constexpr double SKIP_SECONDS = 10.0;
+    // Pace assumed for the walk to the truck when the clock runs low, units per second.
+    static constexpr float ASSUMED_PACE = 4.0f;
+
+    static void Register(platform::TypeRegistry& registry);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnUpdate(float deltaTime) override;
+
+private:
+    struct SeenItem
+    {
+        platform::Ref<platform::Object> m_object;
+        BotItem m_view;
+        int m_node = NavGrid::NONE;
+    };
+
+    void GameplayEvents_GameStarted() { m_playing = true; }
+    void GameplayEvents_TimeOut() { m_playing = false; }
+
+    void OnStartScreen(platform::Object& screen);
+    void OnGameScreen(platform::Object& screen);
+    void OnLevelCompleteScreen(platform::Object& screen);
+    bool TapIfShown(platform::Object* element, const std::string& what);
+    void Tap(glm::vec2 at, const std::string& what);
+
+    // Steering, every frame of play.
+    bool PlayIsOn(GameScreen& game) const;
+    void Steer(GameScreen& game, double now);
+    void EnsureGrid();
+    void Plan(GameScreen& game, const glm::vec3& leader, double now);
+    std::vector<SeenItem> LookAtItems(const std::vector<platform::Object*>& roots);
+    bool FindTruck(const std::vector<platform::Object*>& roots, glm::vec3& at) const;
+    void PushTowards(const glm::vec3& direction, float deflection);
+    void LetGo();
+    std::vector<platform::Object*> LevelRoots() const;
+
+    platform::Ref<UI::ScreenManager> m_screens;
+    platform::Ref<UI::Screen> m_lastScreen;
+    double m_busyUntil = 0.0;
+
+    NavGrid m_grid;
+    platform::Ref<platform::Object> m_gridLevel; // the first root of the level the grid was built for
+    std::vector<int> m_path;
+    size_t m_pathIndex = 0;
+    glm::vec3 m_goalPoint{0.0f};
+    bool m_hasGoal = false;
+    BotGoal m_goal = BotGoal::WAIT;
+    platform::Ref<platform::Object> m_targetItem;
+    std::string m_lastDecision;
+    double m_nextPlan = 0.0;
+    // Where each item was first seen: one that has left it is taken to be carried.
+    std::unordered_map<const platform::Object*, glm::vec3> m_firstSeen;
+    std::unordered_map<const platform::Object*, double> m_skipUntil;
+    glm::vec3 m_progressMark{0.0f};
+    double m_progressSince = 0.0;
+
+    bool m_playing = false; // from the start of play to the time-out
+    bool m_holding = false;
+    glm::vec2 m_thumb{0.0f};
+    glm::vec2 m_centre{0.0f};
+    double m_lastSteer = 0.0;
+};

@@ -1,0 +1,54 @@
+#include "game/bot/BotRules.h"
+
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+BotGoal ChooseBotGoal(const BotSituation& situation)
+{
+    if (situation.m_carriers > 0)
+    {
+        if (static_cast<float>(situation.m_carriers) >
+            BOT_CARRYING_SHARE * static_cast<float>(situation.m_crowd))
+            return BotGoal::TRUCK;
+        if (situation.m_secondsLeft &&
+            *situation.m_secondsLeft <= situation.m_secondsToTruck + BOT_CLOCK_MARGIN)
+            return BotGoal::TRUCK;
+        if (!situation.m_itemWanted)
+            return BotGoal::TRUCK;
+    }
+    return situation.m_itemWanted ? BotGoal::ITEM : BotGoal::WAIT;
+}
+
+bool BotWantsItem(const BotItem& item, int crowd)
+{
+    if (!item.m_big)
+        return item.m_holders == 0;
+    return item.m_holders < item.m_holdPoints && crowd >= BOT_PEOPLE_PER_BIG_HOLD * item.m_holdPoints;
+}
+
+int ChooseBotItem(const std::vector<BotItem>& items, const std::vector<float>& pathCosts, int crowd)
+{
+    int best = -1;
+    for (size_t i = 0; i < items.size() && i < pathCosts.size(); ++i)
+    {
+        if (!std::isfinite(pathCosts[i]) || !BotWantsItem(items[i], crowd))
+            continue;
+        if (best < 0 || pathCosts[i] < pathCosts[static_cast<size_t>(best)] ||
+            (pathCosts[i] == pathCosts[static_cast<size_t>(best)] &&
+             items[i].m_value > items[static_cast<size_t>(best)].m_value))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+glm::vec2 StickTowards(const glm::vec3& groundDirection, float yawDegrees)
+{
+    const glm::vec2 w(groundDirection.x, groundDirection.z);
+    const float length = glm::length(w);
+    if (!(length > 1e-6f))
+        return glm::vec2(0.0f);
+    // The joypad's turn is a rotation, so its inverse is its transpose.
+    const float yaw = glm::radians(yawDegrees);
+    const float c = std::cos(yaw), s = std::sin(yaw);
+    return glm::vec2(c * w.x - s * w.y, s * w.x + c * w.y) / length;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <vector>
+
+// The bot's decisions, as plain rules over what it sees.
+
+// An item as the bot sees it.
+struct BotItem
+{
+    glm::vec3 m_position{0.0f};
+    int m_value = 0;
+    bool m_big = false;   // carried at the pelvis by several people
+    int m_holders = 0;    // grab points held now
+    int m_holdPoints = 1; // grab points it has
+};
+
+enum class BotGoal
+{
+    ITEM,  // fetch the chosen item
+    TRUCK, // bring what the crowd carries to the truck
+    WAIT,  // nothing worth doing: let go of the pointer
+};
+
+struct BotSituation
+{
+    int m_crowd = 0;                    // people in the crowd, the leader included
+    int m_carriers = 0;                 // people holding an item
+    std::optional<float> m_secondsLeft; // absent while the level has no clock
+    float m_secondsToTruck = 0.0f;      // walk from here to the truck at the crowd's pace
+    bool m_itemWanted = false;          // some reachable item is worth fetching
+};
+
+// Share of the crowd that must carry before it heads for the truck.
+constexpr float BOT_CARRYING_SHARE = 0.5f;
+// Seconds kept in hand on the way to the truck when the clock runs low.
+constexpr float BOT_CLOCK_MARGIN = 4.0f;
+// People per grab point a crowd needs before the bot goes for a big item.
+constexpr int BOT_PEOPLE_PER_BIG_HOLD = 2;
+
+// To the truck when more than half of the crowd carries, when the clock would otherwise run out with
+// goods in hand, or when nothing is left to fetch but something is carried; else to an item.
+BotGoal ChooseBotGoal(const BotSituation& situation);
+
+// Whether the bot would send the crowd for this item: not taken yet (a big item while it still has a
+// free grab point) and, for a big one, a crowd large enough to carry it.
+bool BotWantsItem(const BotItem& item, int crowd);
+
+// Index of the wanted item with the least path cost (ties: the more valuable, then the lower
+// index); costs are index-aligned with items, infinite where no path leads. -1 when none is left.
+int ChooseBotItem(const std::vector<BotItem>& items, const std::vector<float>& pathCosts, int crowd);
+
+// The joypad's stick (x right, y up the screen, unit length) that runs along a direction on the
+// ground when the camera's heading is yaw (degrees); zero for no direction.
+glm::vec2 StickTowards(const glm::vec3& groundDirection, float yawDegrees);

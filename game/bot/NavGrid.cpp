@@ -1,0 +1,328 @@
+#include "game/bot/NavGrid.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+
+namespace
+{
+// Neighbour offsets; the first four are the straight ones, each diagonal k (4..7) is made of the
+// straight ones DIAGONAL_PARTS[k - 4].
+constexpr std::array<glm::ivec2, 8> OFFSETS{glm::ivec2{1, 0},  glm::ivec2{-1, 0}, glm::ivec2{0, 1},
+                                            glm::ivec2{0, -1}, glm::ivec2{1, 1},  glm::ivec2{-1, 1},
+                                            glm::ivec2{1, -1}, glm::ivec2{-1, -1}};
+constexpr std::array<std::array<int, 2>, 2> DIAGONAL_PARTS{{{0, 2}, {1, 2}}};
+
+constexpr std::array<int, 8> OPPOSITE{1, 0, 3, 2, 7, 6, 5, 4};
+
+int Opposite(int direction)
+{
+    return OPPOSITE[static_cast<size_t>(direction)];
+}
+
+constexpr int MAX_SURFACES_PER_COLUMN = 12;
+constexpr float SKIN = 0.02f;
+
+// The nearest static collider along a ray, looking through bodies and triggers.
+bool CastStatic(platform::PhysicsWorld& world, glm::vec3 origin, const glm::vec3& direction, float length,
+                uint32_t mask, platform::RaycastHit& hit)
+{
+    for (int i = 0; i < 16 && length > 0.0f; ++i)
+    {
+        if (!world.Raycast(origin, direction, length, mask, hit, platform::PhysicsWorld::TriggerHits::IGNORE))
+            return false;
+        if (!hit.m_rigidbody)
+            return true;
+        origin = hit.m_point + direction * SKIN;
+        length -= hit.m_distance + SKIN;
+    }
+    return false;
+}
+
+bool HasBody(const platform::Object& object)
+{
+    for (const platform::Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (t->GetObject().GetComponent<platform::Rigidbody>())
+            return true;
+    return false;
+}
+} // namespace
+
+glm::vec2 NavGrid::ColumnCentre(int x, int z) const
+{
+    return {m_bounds.m_min.x + (static_cast<float>(x) + 0.5f) * m_settings.m_cellSize,
+            m_bounds.m_min.z + (static_cast<float>(z) + 0.5f) * m_settings.m_cellSize};
+}
+
+NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint32_t layerMask,
+                       const Settings& settings)
+{
+    NavGrid grid;
+    grid.m_settings = settings;
+    grid.m_bounds = bounds;
+    if (bounds.IsEmpty() || !(settings.m_cellSize > 0.0f))
+        return grid;
+    grid.m_columnsX = static_cast<int>(std::ceil((bounds.m_max.x - bounds.m_min.x) / settings.m_cellSize));
+    grid.m_columnsZ = static_cast<int>(std::ceil((bounds.m_max.z - bounds.m_min.z) / settings.m_cellSize));
+    const float top = bounds.m_max.y + 1.0f;
+    const float bottom = bounds.m_min.y - 1.0f;
+    const glm::vec3 down(0, -1, 0), up(0, 1, 0);
+
+    // Standing surfaces of every column, highest first, each with free height above it.
+    grid.m_columnStart.assign(static_cast<size_t>(grid.m_columnsX * grid.m_columnsZ) + 1, 0);
+    for (int z = 0; z < grid.m_columnsZ; ++z)
+        for (int x = 0; x < grid.m_columnsX; ++x)
+        {
+            grid.m_columnStart[static_cast<size_t>(grid.ColumnIndex(x, z))] =
+                static_cast<int>(grid.m_nodes.size());
+            const glm::vec2 c = grid.ColumnCentre(x, z);
+            float y = top;
+            for (int i = 0; i < MAX_SURFACES_PER_COLUMN && y > bottom; ++i)
+            {
+                platform::RaycastHit hit;
+                if (!CastStatic(world, glm::vec3(c.x, y, c.y), down, y - bottom, layerMask, hit))
+                    break;
+                if (hit.m_distance < 1e-3f)
+                {
+                    // Started inside something: go on below it.
+                    y -= 0.1f;
+                    continue;
+                }
+                const float h = hit.m_point.y;
+                y = h - SKIN;
+                if (hit.m_normal.y < settings.m_minNormalY)
+                    continue;
+                platform::RaycastHit above;
+                if (CastStatic(world, glm::vec3(c.x, h + 0.05f, c.y), up, settings.m_clearance - 0.05f,
+                               layerMask, above))
+                    continue;
+                Node node;
+                node.m_position = glm::vec3(c.x, h, c.y);
+                grid.m_nodes.push_back(node);
+            }
+        }
+    grid.m_columnStart.back() = static_cast<int>(grid.m_nodes.size());
+
+    // The neighbour surface a node steps to, if any: the one nearest in height within a step.
+    auto stepTarget = [&](const Node& node, int nx, int nz, float maxStep)
+    {
+        if (nx < 0 || nz < 0 || nx >= grid.m_columnsX || nz >= grid.m_columnsZ)
+            return NONE;
+        const int column = grid.ColumnIndex(nx, nz);
+        int best = NONE;
+        float bestRise = maxStep;
+        for (int m = grid.m_columnStart[column]; m < grid.m_columnStart[column + 1]; ++m)
+        {
+            const float rise =
+                std::abs(grid.m_nodes[static_cast<size_t>(m)].m_position.y - node.m_position.y);
+            if (rise <= bestRise)
+            {
+                bestRise = rise;
+                best = m;
+            }
+        }
+        return best;
+    };
+    // Nothing solid between the two nodes at knee height, looked at from both ends (a ray that starts
+    // inside a collider does not see it).
+    auto clear = [&](const Node& a, const Node& b)
+    {
+        const glm::vec3 from = a.m_position + glm::vec3(0, settings.m_probeHeight, 0);
+        const glm::vec3 to = b.m_position + glm::vec3(0, settings.m_probeHeight, 0);
+        const float length = glm::length(to - from);
+        const glm::vec3 direction = (to - from) / length;
+        platform::RaycastHit hit;
+        return !CastStatic(world, from, direction, length, layerMask, hit) &&
+               !CastStatic(world, to, -direction, length, layerMask, hit);
+    };
+
+    // Straight links first, then diagonals that do not cut a corner.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int z = 0; z < grid.m_columnsZ; ++z)
+            for (int x = 0; x < grid.m_columnsX; ++x)
+            {
+                const int column = grid.ColumnIndex(x, z);
+                for (int n = grid.m_columnStart[column]; n < grid.m_columnStart[column + 1]; ++n)
+                {
+                    // Each pair once: towards +x, +z and the two diagonals ahead in z.
+                    for (int direction : pass == 0 ? std::array<int, 2>{0, 2} : std::array<int, 2>{4, 5})
+                    {
+                        Node& node = grid.m_nodes[static_cast<size_t>(n)];
+                        const glm::ivec2 o = OFFSETS[static_cast<size_t>(direction)];
+                        const float maxStep = pass == 0 ? settings.m_maxStep : settings.m_maxStep * 1.5f;
+                        const int m = stepTarget(node, x + o.x, z + o.y, maxStep);
+                        if (m == NONE)
+                            continue;
+                        Node& other = grid.m_nodes[static_cast<size_t>(m)];
+                        if (pass == 1)
+                        {
+                            const auto parts = DIAGONAL_PARTS[static_cast<size_t>(direction - 4)];
+                            bool corner = true;
+                            for (int part : parts)
+                                corner = corner && node.m_links[static_cast<size_t>(part)] != NONE &&
+                                         other.m_links[static_cast<size_t>(Opposite(part))] != NONE;
+                            if (!corner)
+                                continue;
+                        }
+                        if (!clear(node, other))
+                            continue;
+                        node.m_links[static_cast<size_t>(direction)] = m;
+                        other.m_links[static_cast<size_t>(Opposite(direction))] = n;
+                    }
+                }
+            }
+
+    // Cost: a node missing links lies against a wall or an edge; its neighbours a little less so.
+    std::vector<float> missing(grid.m_nodes.size(), 0.0f);
+    for (size_t i = 0; i < grid.m_nodes.size(); ++i)
+        for (int link : grid.m_nodes[i].m_links)
+            missing[i] += link == NONE ? 1.0f : 0.0f;
+    for (size_t i = 0; i < grid.m_nodes.size(); ++i)
+    {
+        float near = 0.0f;
+        for (int link : grid.m_nodes[i].m_links)
+            if (link != NONE)
+                near = std::max(near, missing[static_cast<size_t>(link)]);
+        grid.m_nodes[i].m_costFactor = 1.0f + settings.m_edgePenalty * (missing[i] + 0.5f * near);
+    }
+    return grid;
+}
+
+NavGrid::Bounds NavGrid::StaticBounds(const std::vector<platform::Object*>& roots)
+{
+    Bounds bounds{glm::vec3(std::numeric_limits<float>::max()),
+                  glm::vec3(std::numeric_limits<float>::lowest())};
+    bool any = false;
+    for (platform::Object* root : roots)
+        for (platform::BoxCollider* box : root->GetComponentsInChildren<platform::BoxCollider>())
+        {
+            if (box->IsTrigger() || HasBody(box->GetObject()))
+                continue;
+            const glm::mat4 world = box->GetObject().GetTransform().WorldMatrix();
+            for (int corner = 0; corner < 8; ++corner)
+            {
+                const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                     (corner & 4) ? 0.5f : -0.5f);
+                const glm::vec3 p = glm::vec3(world * glm::vec4(box->Center() + sign * box->Size(), 1.0f));
+                bounds.m_min = glm::min(bounds.m_min, p);
+                bounds.m_max = glm::max(bounds.m_max, p);
+                any = true;
+            }
+        }
+    return any ? bounds : Bounds{};
+}
+
+int NavGrid::NodeNear(const glm::vec3& point, float maxHorizontal, float maxBelow) const
+{
+    if (m_nodes.empty())
+        return NONE;
+    const float cell = m_settings.m_cellSize;
+    const int cx = static_cast<int>(std::floor((point.x - m_bounds.m_min.x) / cell));
+    const int cz = static_cast<int>(std::floor((point.z - m_bounds.m_min.z) / cell));
+    const int reach = static_cast<int>(std::ceil(maxHorizontal / cell));
+    int best = NONE;
+    float bestScore = std::numeric_limits<float>::max();
+    for (int z = std::max(0, cz - reach); z <= std::min(m_columnsZ - 1, cz + reach); ++z)
+        for (int x = std::max(0, cx - reach); x <= std::min(m_columnsX - 1, cx + reach); ++x)
+        {
+            const int column = ColumnIndex(x, z);
+            for (int n = m_columnStart[column]; n < m_columnStart[column + 1]; ++n)
+            {
+                const glm::vec3& p = m_nodes[static_cast<size_t>(n)].m_position;
+                const float below = point.y - p.y;
+                const float horizontal = glm::length(glm::vec2(p.x - point.x, p.z - point.z));
+                if (below > maxBelow || below < -0.6f || horizontal > maxHorizontal)
+                    continue;
+                const float score = horizontal + 0.3f * std::abs(below);
+                if (score < bestScore)
+                {
+                    bestScore = score;
+                    best = n;
+                }
+            }
+        }
+    return best;
+}
+
+float NavGrid::StepCost(int from, int to) const
+{
+    const Node& a = GetNode(from);
+    const Node& b = GetNode(to);
+    const float horizontal =
+        glm::length(glm::vec2(b.m_position.x - a.m_position.x, b.m_position.z - a.m_position.z));
+    return horizontal * 0.5f * (a.m_costFactor + b.m_costFactor) + std::abs(b.m_position.y - a.m_position.y);
+}
+
+std::vector<int> NavGrid::FindPath(int start, int goal) const
+{
+    const int count = static_cast<int>(m_nodes.size());
+    if (start < 0 || goal < 0 || start >= count || goal >= count)
+        return {};
+    std::vector<float> cost(m_nodes.size(), UNREACHABLE);
+    std::vector<int> cameFrom(m_nodes.size(), NONE);
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    const glm::vec3 target = GetNode(goal).m_position;
+    cost[static_cast<size_t>(start)] = 0.0f;
+    open.push({glm::length(target - GetNode(start).m_position), start});
+    while (!open.empty())
+    {
+        const auto [estimate, n] = open.top();
+        open.pop();
+        if (n == goal)
+            break;
+        const float here = cost[static_cast<size_t>(n)];
+        if (estimate - glm::length(target - GetNode(n).m_position) > here + 1e-4f)
+            continue; // a stale entry
+        for (int m : GetNode(n).m_links)
+        {
+            if (m == NONE)
+                continue;
+            const float through = here + StepCost(n, m);
+            if (through < cost[static_cast<size_t>(m)])
+            {
+                cost[static_cast<size_t>(m)] = through;
+                cameFrom[static_cast<size_t>(m)] = n;
+                open.push({through + glm::length(target - GetNode(m).m_position), m});
+            }
+        }
+    }
+    if (cost[static_cast<size_t>(goal)] == UNREACHABLE)
+        return {};
+    std::vector<int> path;
+    for (int n = goal; n != NONE; n = cameFrom[static_cast<size_t>(n)])
+        path.push_back(n);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+std::vector<float> NavGrid::CostsFrom(int start) const
+{
+    std::vector<float> cost(m_nodes.size(), UNREACHABLE);
+    if (start < 0 || start >= static_cast<int>(m_nodes.size()))
+        return cost;
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    cost[static_cast<size_t>(start)] = 0.0f;
+    open.push({0.0f, start});
+    while (!open.empty())
+    {
+        const auto [here, n] = open.top();
+        open.pop();
+        if (here > cost[static_cast<size_t>(n)])
+            continue;
+        for (int m : GetNode(n).m_links)
+            if (m != NONE && here + StepCost(n, m) < cost[static_cast<size_t>(m)])
+            {
+                cost[static_cast<size_t>(m)] = here + StepCost(n, m);
+                open.push({cost[static_cast<size_t>(m)], m});
+            }
+    }
+    return cost;
+}

@@ -1,0 +1,78 @@
+#include "game/bot/BotRules.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/crowd/CrowdRules.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+TEST(BotRules, GoalFollowsWhatTheCrowdCarriesAndTheClock)
+{
+    struct Case
+    {
+        const char* m_what;
+        BotSituation m_situation;
+        BotGoal m_expected;
+    };
+    const float none = 0.0f;
+    const Case cases[] = {
+        {"nobody carries", {4, 0, 30.0f, 5.0f, true}, BotGoal::ITEM},
+        {"exactly half carries", {4, 2, 30.0f, 5.0f, true}, BotGoal::ITEM},
+        {"most carry", {4, 3, 30.0f, 5.0f, true}, BotGoal::TRUCK},
+        {"no clock, most carry", {10, 6, std::nullopt, 5.0f, true}, BotGoal::TRUCK},
+        {"clock just low enough", {10, 1, 9.0f, 5.0f, true}, BotGoal::TRUCK},
+        {"clock not yet low", {10, 1, 9.5f, 5.0f, true}, BotGoal::ITEM},
+        {"clock low, empty hands", {10, 0, 1.0f, 5.0f, true}, BotGoal::ITEM},
+        {"nothing left, something carried", {10, 1, 30.0f, 5.0f, false}, BotGoal::TRUCK},
+        {"nothing left, nothing carried", {10, 0, 30.0f, none, false}, BotGoal::WAIT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseBotGoal(c.m_situation), c.m_expected) << c.m_what;
+}
+
+TEST(BotRules, NearestWantedItemByPathCost)
+{
+    const float unreachable = std::numeric_limits<float>::infinity();
+    const BotItem small{{0, 0, 0}, 100, false, 0, 1};
+    const BotItem carried{{0, 0, 0}, 100, false, 1, 1};
+    const BotItem big{{0, 0, 0}, 2000, true, 1, 3}; // one of three holds taken
+    const BotItem dear{{0, 0, 0}, 300, false, 0, 1};
+
+    struct Case
+    {
+        const char* m_what;
+        std::vector<BotItem> m_items;
+        std::vector<float> m_costs;
+        int m_crowd;
+        int m_expected;
+    };
+    const Case cases[] = {
+        {"nearest", {small, small, small}, {9, 3, 5}, 4, 1},
+        {"a carried one is skipped", {carried, small}, {1, 9}, 4, 1},
+        {"an unreachable one is skipped", {small, small}, {unreachable, 9}, 4, 1},
+        {"big is out of reach of a small crowd", {big, small}, {1, 9}, 5, 1},
+        {"big is wanted by a crowd of two per hold", {big, small}, {1, 9}, 6, 0},
+        {"a tie goes to the dearer", {small, dear}, {4, 4}, 4, 1},
+        {"nothing left", {carried}, {1}, 4, -1},
+        {"nothing at all", {}, {}, 4, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseBotItem(c.m_items, c.m_costs, c.m_crowd), c.m_expected) << c.m_what;
+}
+
+TEST(BotRules, AThumbPushedAlongStickTowardsRunsTheLeaderThatWay)
+{
+    const glm::vec2 centre(540, 576);
+    for (float yaw : {0.0f, 37.0f, 90.0f, 180.0f, -135.0f})
+        for (glm::vec3 direction : {glm::vec3(1, 0, 0), glm::vec3(-3, 0, 4), glm::vec3(0.2f, 5, -1)})
+        {
+            // Through the joypad itself: the thumb where the bot puts it, the centre where it pressed.
+            glm::vec2 pressedAt = centre;
+            const glm::vec2 thumb = centre + StickTowards(direction, yaw) * AutoPlayer::THUMB_REACH;
+            const glm::vec2 stick = Joypad::Stick(thumb, pressedAt);
+            EXPECT_EQ(pressedAt, centre) << "the centre was dragged";
+            const glm::vec3 ground = Joypad::ToGround(stick, yaw);
+            const glm::vec3 wanted = glm::normalize(glm::vec3(direction.x, 0, direction.z));
+            EXPECT_NEAR(glm::length(ground - wanted), 0.0f, 1e-4f) << "yaw " << yaw;
+        }
+    EXPECT_EQ(StickTowards(glm::vec3(0, 1, 0), 30.0f), glm::vec2(0.0f));
+}

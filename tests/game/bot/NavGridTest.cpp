@@ -1,0 +1,168 @@
+#include "game/bot/NavGrid.h"
+#include "TestEngine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+namespace
+{
+// A small shop built in code: static boxes on the level's layers, a real physics world.
+struct Fixture
+{
+    TestEngine m_engine;
+    std::vector<platform::Object*> m_roots;
+
+    platform::Object* Box(const char* name, glm::vec3 centre, glm::vec3 size, const char* layer = "Wall",
+                          glm::quat rotation = glm::quat(1, 0, 0, 0))
+    {
+        platform::Object* o = m_engine->CreateObject(name);
+        o->SetLayer(m_engine->Layers().NameToLayer(layer));
+        o->GetTransform().SetPositionAndRotation(centre, rotation);
+        o->AddComponent<platform::BoxCollider>()->SetSize(size);
+        m_roots.push_back(o);
+        return o;
+    }
+    // A 30 x 30 floor whose top is at y = 0.
+    void Floor() { Box("Floor", glm::vec3(0, -0.5f, 0), glm::vec3(30, 1, 30), "Floor"); }
+
+    NavGrid Grid()
+    {
+        m_engine.Frames(1);
+        auto& world = *m_engine->FindSystem<platform::PhysicsWorld>();
+        const uint32_t mask = m_engine->Layers().Mask({"Default", "Floor", "Wall"});
+        return NavGrid::Build(world, NavGrid::StaticBounds(m_roots), mask);
+    }
+};
+
+float PathLength(const NavGrid& grid, const std::vector<int>& path)
+{
+    float length = 0.0f;
+    for (size_t i = 1; i < path.size(); ++i)
+        length += glm::length(grid.GetNode(path[i]).m_position - grid.GetNode(path[i - 1]).m_position);
+    return length;
+}
+} // namespace
+
+TEST(NavGrid, PathGoesAroundAThinWallThatNoCellCentreFallsOn)
+{
+    Fixture f;
+    f.Floor();
+    // 0.2 thick along z = 0, between the cell centres at -0.25 and 0.25: only the step probes see it.
+    f.Box("Wall", glm::vec3(0, 1, 0), glm::vec3(12, 2, 0.2f));
+    NavGrid grid = f.Grid();
+    const int start = grid.NodeNear(glm::vec3(0, 0, -5));
+    const int goal = grid.NodeNear(glm::vec3(0, 0, 5));
+    ASSERT_NE(start, NavGrid::NONE);
+    ASSERT_NE(goal, NavGrid::NONE);
+
+    // No link anywhere crosses the wall.
+    for (size_t n = 0; n < grid.NodeCount(); ++n)
+        for (int m : grid.GetNode(static_cast<int>(n)).m_links)
+        {
+            if (m == NavGrid::NONE)
+                continue;
+            const glm::vec3 a = grid.GetNode(static_cast<int>(n)).m_position, b = grid.GetNode(m).m_position;
+            if ((a.z < 0.0f) != (b.z < 0.0f))
+            {
+                EXPECT_GT(std::min(std::abs(a.x), std::abs(b.x)), 6.0f) << "link through the wall";
+            }
+        }
+
+    const std::vector<int> path = grid.FindPath(start, goal);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), start);
+    EXPECT_EQ(path.back(), goal);
+    float widest = 0.0f;
+    for (int n : path)
+        widest = std::max(widest, std::abs(grid.GetNode(n).m_position.x));
+    EXPECT_GT(widest, 6.0f);
+    // Around the end of the wall, a little further for keeping off it, and no detour beyond that.
+    const float around = 2.0f * std::sqrt(36.0f + 25.0f);
+    EXPECT_GT(PathLength(grid, path), around - 0.5f);
+    EXPECT_LT(PathLength(grid, path), around + 4.0f);
+    // Dijkstra and A* agree on what the path costs.
+    float cost = 0.0f;
+    for (size_t i = 1; i < path.size(); ++i)
+        cost += grid.StepCost(path[i - 1], path[i]);
+    EXPECT_NEAR(grid.CostsFrom(start)[static_cast<size_t>(goal)], cost, 1e-3f);
+}
+
+TEST(NavGrid, UpperFloorIsReachedByItsRampAndNotWithoutIt)
+{
+    for (bool ramp : {true, false})
+    {
+        SCOPED_TRACE(ramp ? "with ramp" : "without ramp");
+        Fixture f;
+        f.Floor();
+        // An upper floor 3 high over z 6..10, its top on the same layer as the ground.
+        f.Box("Upper", glm::vec3(0, 1.5f, 8), glm::vec3(8, 3, 4), "Floor");
+        if (ramp)
+        {
+            // From the ground at z = -2 up to the upper floor's edge at z = 6.
+            const float angle = std::atan2(3.0f, 8.0f);
+            const float thickness = 0.2f;
+            const glm::vec3 up(0, std::cos(angle), -std::sin(angle));
+            f.Box("Ramp", glm::vec3(0, 1.5f, 2) - up * (thickness * 0.5f),
+                  glm::vec3(3, thickness, std::sqrt(64.0f + 9.0f) + 0.1f), "Floor",
+                  glm::angleAxis(-angle, glm::vec3(1, 0, 0)));
+        }
+        NavGrid grid = f.Grid();
+        const int start = grid.NodeNear(glm::vec3(-8, 0, -8));
+        // An item lying on the upper floor.
+        const int goal = grid.NodeNear(glm::vec3(2, 3.3f, 8));
+        ASSERT_NE(start, NavGrid::NONE);
+        ASSERT_NE(goal, NavGrid::NONE);
+        EXPECT_NEAR(grid.GetNode(goal).m_position.y, 3.0f, 0.05f);
+
+        const std::vector<int> path = grid.FindPath(start, goal);
+        const float cost = grid.CostsFrom(start)[static_cast<size_t>(goal)];
+        if (!ramp)
+        {
+            EXPECT_TRUE(path.empty());
+            EXPECT_EQ(cost, NavGrid::UNREACHABLE);
+            continue;
+        }
+        ASSERT_FALSE(path.empty());
+        EXPECT_TRUE(std::isfinite(cost));
+        // Every step of the climb is on the ramp, and no step is higher than a stair.
+        for (size_t i = 1; i < path.size(); ++i)
+        {
+            const glm::vec3 a = grid.GetNode(path[i - 1]).m_position, b = grid.GetNode(path[i]).m_position;
+            EXPECT_LE(std::abs(b.y - a.y), 0.7f);
+            if (b.y > 0.1f && b.y < 2.9f)
+            {
+                EXPECT_LT(std::abs(b.x), 1.6f) << "climbing off the ramp at z " << b.z;
+            }
+        }
+    }
+}
+
+TEST(NavGrid, ItemBehindClosedWallsIsUnreachableAndBodiesDoNotBlock)
+{
+    Fixture f;
+    f.Floor();
+    // A closed pen around (8, 8), and a loose crate on the open floor.
+    f.Box("North", glm::vec3(8, 1, 10), glm::vec3(4.4f, 2, 0.4f));
+    f.Box("South", glm::vec3(8, 1, 6), glm::vec3(4.4f, 2, 0.4f));
+    f.Box("East", glm::vec3(10, 1, 8), glm::vec3(0.4f, 2, 4.4f));
+    f.Box("West", glm::vec3(6, 1, 8), glm::vec3(0.4f, 2, 4.4f));
+    platform::Object* crate = f.Box("Crate", glm::vec3(-4, 0.5f, 0), glm::vec3(2, 1, 2), "Default");
+    crate->AddComponent<platform::Rigidbody>()->SetMass(5.0f);
+    NavGrid grid = f.Grid();
+
+    const int start = grid.NodeNear(glm::vec3(-8, 0, 0));
+    const int penned = grid.NodeNear(glm::vec3(8, 0.4f, 8));
+    const int open = grid.NodeNear(glm::vec3(0, 0.4f, 0));
+    ASSERT_NE(penned, NavGrid::NONE);
+    const std::vector<float> costs = grid.CostsFrom(start);
+    EXPECT_EQ(costs[static_cast<size_t>(penned)], NavGrid::UNREACHABLE);
+    EXPECT_TRUE(grid.FindPath(start, penned).empty());
+    // Straight through where the crate stands: the grid is of the level, not of what moves in it.
+    const std::vector<int> path = grid.FindPath(start, open);
+    ASSERT_FALSE(path.empty());
+    EXPECT_LT(PathLength(grid, path), 8.5f);
+}

@@ -1,0 +1,160 @@
+#include "game/bot/RunLedger.h"
+#include "../flow/FlowFixture.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/economy/UpgradeManager.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+TEST(RunLedger, CountsAttemptsAndAddsUpOnlyWhenEveryCoinIsAccountedFor)
+{
+    RunLedger books;
+    books.WalletAtStart(500);
+    books.LevelStarted(1, "shop", 300, 10.0);
+    books.Credited(120);
+    books.Credited(80);
+    books.PlayEnded(50.0);
+    books.Credited(999); // after the time-out: the wallet's, not the level's
+    books.LevelStarted(1, "shop", 300, 70.0);
+    books.LevelCompleted();
+    books.LevelStarted(2, "other shop", 800, 120.0);
+    books.Spent(150);
+    books.OfflineEarnings(30);
+
+    ASSERT_EQ(books.Levels().size(), 3u);
+    EXPECT_EQ(books.Levels()[0].m_attempt, 1);
+    EXPECT_EQ(books.Levels()[0].m_delivered, 200);
+    EXPECT_EQ(books.Levels()[0].m_deliveries, 2);
+    EXPECT_FALSE(books.Levels()[0].m_completed);
+    EXPECT_DOUBLE_EQ(books.Levels()[0].m_playSeconds, 40.0);
+    EXPECT_EQ(books.Levels()[1].m_attempt, 2);
+    EXPECT_TRUE(books.Levels()[1].m_completed);
+    EXPECT_EQ(books.Levels()[2].m_attempt, 1);
+
+    const int64_t right = 500 + 1199 + 30 - 150;
+    for (int64_t end : {right, right + 1, right - 150})
+    {
+        books.WalletNow(end);
+        EXPECT_EQ(books.AddsUp(), end == right) << end;
+    }
+    books.WalletNow(right);
+    nlohmann::json report;
+    books.AddTo(report, 125.5);
+    EXPECT_EQ(report["wallet"], nlohmann::json({{"start", 500},
+                                                {"end", right},
+                                                {"delivered", 1199},
+                                                {"offline", 30},
+                                                {"spent", 150},
+                                                {"adds_up", true}}));
+    // A level still being played reports its time so far.
+    EXPECT_DOUBLE_EQ(report["levels"][2]["play_seconds"].get<double>(), 5.5);
+    EXPECT_EQ(report["levels"][0]["scene"], "shop");
+}
+
+namespace
+{
+class Books : public FlowFixture
+{
+};
+} // namespace
+
+// The whole loop through the real screens: the bot buys upgrades with the wallet, plays a level to
+// its time-out while deliveries are credited, continues, and the next start screen banks the trip.
+TEST_F(Books, FollowAPlayedLevelAndTheUpgradesBought)
+{
+    KeyValueStoreExtension::SetLong(Store(), ZendriGameplay::SimpleBank::PREFS_BANK, 400);
+    SeedResource(GameManager::RESOURCE_CURRENT_SHOPPING, 70); // a trip not banked yet
+    Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, 1);
+    Store().SetInt(GameManager::KEY_FTUE, 1);
+    platform::Object* keeper = Engine().CreateObject("Bot");
+    keeper->AddComponent<AutoPlayer>();
+    RunRecorder* recorder = keeper->AddComponent<RunRecorder>();
+    Engine().KeepAcrossLoads(keeper);
+    Boot();
+
+    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("GameStarted") > 0; }, 3000));
+    auto* upgrades = UpgradeManager::Instance();
+    int64_t spent = 0;
+    for (auto type :
+         {UpgradeManager::Type::CROWD, UpgradeManager::Type::TIME, UpgradeManager::Type::EARNINGS})
+        for (int level = 1; level < upgrades->GetLevel(type); ++level)
+            spent += upgrades->GetCost(level, type);
+    EXPECT_GT(spent, 0) << "the bot bought nothing";
+
+    // What items do when their flight to the bin begins.
+    auto* resources = ZendriGameplay::ResourcesManager::Instance();
+    for (int value : {40, 25, 60})
+    {
+        resources->Add(GameManager::RESOURCE_SHOP_PROGRESS, value);
+        resources->Add(GameManager::RESOURCE_CURRENT_SHOPPING, value);
+        m_engine->Frames(30);
+    }
+    // Time out, the level-complete screen, continue, and the start screen of the same level.
+    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TimeOut") > 0; }, 60 * 90));
+    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("Leveloaded") > 1; }, 60 * 60));
+    m_engine->Frames(30);
+
+    const RunLedger& books = recorder->Close();
+    ASSERT_EQ(books.Levels().size(), 1u);
+    const RunLedger::Level& level = books.Levels()[0];
+    EXPECT_EQ(level.m_number, 1);
+    EXPECT_EQ(level.m_scene, "supermarket7 - single room");
+    EXPECT_EQ(level.m_delivered, 125);
+    EXPECT_EQ(level.m_deliveries, 3);
+    EXPECT_EQ(level.m_target, Manager().LevelTargetValue());
+    EXPECT_NEAR(level.m_playSeconds,
+                GameManager::INITIAL_TIME +
+                    GameManager::INCREMENT_TIME * (upgrades->GetLevel(UpgradeManager::Type::TIME) - 1),
+                0.2);
+    nlohmann::json report;
+    books.AddTo(report, 0.0);
+    EXPECT_EQ(report["wallet"]["start"], 470);
+    EXPECT_EQ(report["wallet"]["spent"], spent);
+    EXPECT_EQ(report["wallet"]["delivered"], 125);
+    EXPECT_EQ(report["wallet"]["end"], Bank() + Resource(GameManager::RESOURCE_CURRENT_SHOPPING));
+    EXPECT_EQ(report["wallet"]["end"], 470 + 125 - spent);
+    EXPECT_TRUE(books.AddsUp());
+}
+
+namespace
+{
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int RunAutoplay(const std::filesystem::path& save, const std::filesystem::path& report)
+{
+    const std::string command =
+        std::string("'") + AISLEMOB_BINARY +
+        "' --headless --autoplay --fixed-dt --seed 7 --level 1 --seconds 60 --save '" + save.string() +
+        "' --report '" + report.string() + "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+// The command line's autoplay run with a report, twice from the same empty save and seed.
+TEST(AutoplayReport, SameSeedSameReport)
+{
+    TempDir dir;
+    std::string first;
+    for (int run = 0; run < 2; ++run)
+    {
+        const std::filesystem::path save = dir.m_path / ("save" + std::to_string(run) + ".db");
+        const std::filesystem::path report = dir.m_path / ("report" + std::to_string(run) + ".json");
+        ASSERT_EQ(RunAutoplay(save, report), 0);
+        const std::string text = ReadFile(report);
+        const nlohmann::json json = nlohmann::json::parse(text);
+        ASSERT_FALSE(json["levels"].empty()) << text;
+        EXPECT_EQ(json["levels"][0]["number"], 1) << text;
+        EXPECT_EQ(json["levels"][0]["scene"], "supermarket7 - single room") << text;
+        EXPECT_EQ(json["wallet"]["adds_up"], true) << text;
+        if (run == 0)
+            first = text;
+        else
+            EXPECT_EQ(text, first);
+    }
+}
