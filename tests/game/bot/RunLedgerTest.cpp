@@ -147,14 +147,16 @@ TEST(AutoplayReport, SameSeedSameReport)
         const std::filesystem::path report = dir.m_path / ("report" + std::to_string(run) + ".json");
         ASSERT_EQ(RunAutoplay(save, report), 0);
         const std::string text = ReadFile(report);
-        const nlohmann::json json = nlohmann::json::parse(text);
+        nlohmann::json json = nlohmann::json::parse(text);
         ASSERT_FALSE(json["levels"].empty()) << text;
         EXPECT_EQ(json["levels"][0]["number"], 1) << text;
         EXPECT_EQ(json["levels"][0]["scene"], "supermarket7 - single room") << text;
         EXPECT_EQ(json["wallet"]["adds_up"], true) << text;
+        // Frame times are measured on the machine's clock; everything else is the run's own.
+        json.erase("frame_ms");
         if (run == 0)
-            first = text;
+            first = json.dump(2);
         else
-            EXPECT_EQ(text, first);
+            EXPECT_EQ(json.dump(2), first);
     }
 }
