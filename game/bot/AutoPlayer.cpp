@@ -1,5 +1,7 @@
 #include "game/bot/AutoPlayer.h"
 
+#include "game/crowd/FlockAgentPawn.h"
+#include "game/crowd/FlockManager.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/WhileYouWereAwayPopUp.h"
 #include "game/flow/Chunk.h"
@@ -292,17 +294,25 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     std::vector<SeenItem> seen = LookAtItems(roots);
     std::vector<BotItem> items;
     std::vector<float> itemCosts;
-    int carriers = 0;
     for (const SeenItem& s : seen)
     {
         items.push_back(s.m_view);
-        carriers += s.m_view.m_holders;
         auto skip = m_skipUntil.find(s.m_object.Get());
         itemCosts.push_back(skip != m_skipUntil.end() && skip->second > now ? NavGrid::UNREACHABLE
                                                                             : costTo(s.m_node));
     }
-    GameManager* manager = GameManager::Instance();
-    const int crowd = manager->SizeOfMob() + 1;
+    // The crowd and who in it has something in hand.
+    int crowd = 0, carriers = 0;
+    if (const FlockManager* flock = FlockManager::Instance())
+        for (const auto& ref : flock->Pawns())
+            if (const FlockAgentPawn* pawn = ref.Get())
+            {
+                ++crowd;
+                carriers += pawn->CarriedInHand(FlockAgentPawn::LEFT_HAND) ||
+                                    pawn->CarriedInHand(FlockAgentPawn::RIGHT_HAND)
+                                ? 1
+                                : 0;
+            }
     const int chosen = ChooseBotItem(items, itemCosts, crowd);
 
     glm::vec3 truck(0.0f);
