@@ -321,8 +321,9 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     BotSituation situation;
     situation.m_crowd = crowd;
     situation.m_carriers = hasTruck ? carriers : 0;
+    // The tutorial has no countdown: its clock, if it runs, counts nothing down.
     SupermarketTimerWidget* clock = game.m_timerWidget.Get();
-    if (clock && clock->IsRunning())
+    if (clock && clock->IsRunning() && !game.FTUEActive())
         situation.m_secondsLeft = clock->GetTime();
     const float truckCost = costTo(truckNode);
     situation.m_secondsToTruck = std::isfinite(truckCost) ? truckCost / ASSUMED_PACE
