@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "sdk/PopUpBase.h"
+#include "sdk/PopUpInfo.h"
 
 #include "game/flow/PrototypeController.h"
 
@@ -50,7 +51,10 @@
 #include "game/flow/ScenarioDifficulty.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/flow/ScreenManager.h"
+#include "game/shop/DeliveryZone.h"
+#include "game/shop/FrontDoors.h"
 #include "game/shop/LevelBar.h"
+#include "game/shop/Pickupable.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "game/shop/Tally.h"
 #include "game/shop/TimeActions.h"
@@ -162,6 +166,7 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     ZendriCore::SdkStartup::Register(registry);
     ZendriCore::SequenceHost::Register(registry);
     ZendriCore::PopUpBase::Register(registry);
+    ZendriCore::PopUpInfo::Register(registry);
     WhileYouWereAwayPopUp::Register(registry);
     AutoPlayer::Register(registry);
     RunRecorder::Register(registry);
@@ -218,6 +223,11 @@ void RegisterAllTypes(platform::TypeRegistry& registry)
     TimeActions::Register(registry);
     UnitHUD::Register(registry);
     LevelBar::Register(registry);
+    Pickupable::Register(registry);
+    DeliveryZone::Register(registry);
+    ExtendedDeliveryZone::Register(registry);
+    EndSequenceSpawnPoint::Register(registry);
+    FrontDoors::Register(registry);
     ZendriGameplay::LineStrip::Register(registry);
     ZendriGameplay::Spline::Register(registry);
     ZendriGameplay::SplineDrawer::Register(registry);

@@ -1,7 +1,10 @@
 #include "sdk/Orbalt.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/store/KeyValueStore.h"
 #include "sdk/AudioManager.h"
+#include "sdk/PopUpInfo.h"
 
 namespace ZendriCore
 {
@@ -16,9 +19,15 @@ Orbalt& Orbalt::Instance()
 }
 
 void Orbalt::InitialiseCoreOrbalt(std::shared_ptr<SaveDataManager> saveDataManager,
-                                  std::shared_ptr<CoreUI> coreUI)
+                                  std::shared_ptr<UseStatsManager> useStatsManager,
+                                  std::shared_ptr<DeviceSettingsManager> deviceSettingsManager,
+                                  std::shared_ptr<LocalPushNotification> localPushNotification,
+                                  std::shared_ptr<CoreUI> coreUI,
+                                  std::shared_ptr<NetworkSettingsManager> networkSettingsManager)
 {
-    m_coreAccess = std::make_unique<CoreAccess>(std::move(saveDataManager), std::move(coreUI));
+    m_coreAccess = std::make_unique<CoreAccess>(
+        std::move(saveDataManager), std::move(useStatsManager), std::move(deviceSettingsManager),
+        std::move(localPushNotification), std::move(coreUI), std::move(networkSettingsManager));
 }
 
 void Orbalt::InitialiseAudioOrbalt(std::shared_ptr<ZendriAudio::AudioManager> audioManager)
@@ -80,10 +89,33 @@ void Orbalt::AudioAccess::MusicEnabled(bool value)
     m_audioManager->MusicEnabled(value);
 }
 
-Orbalt::CoreAccess::CoreAccess(std::shared_ptr<SaveDataManager> saveDataManager,
-                               std::shared_ptr<CoreUI> coreUI)
-    : m_saveDataManager(std::move(saveDataManager)), m_coreUI(std::move(coreUI))
+namespace
 {
+template <class T>
+std::shared_ptr<T> OrStandIn(std::shared_ptr<T> service, const char* what, std::string& standIns)
+{
+    if (service)
+        return service;
+    standIns += standIns.empty() ? what : std::string(", ") + what;
+    return std::make_shared<T>();
+}
+} // namespace
+
+Orbalt::CoreAccess::CoreAccess(std::shared_ptr<SaveDataManager> saveDataManager,
+                               std::shared_ptr<UseStatsManager> useStatsManager,
+                               std::shared_ptr<DeviceSettingsManager> deviceSettingsManager,
+                               std::shared_ptr<LocalPushNotification> localPushNotification,
+                               std::shared_ptr<CoreUI> coreUI,
+                               std::shared_ptr<NetworkSettingsManager> networkSettingsManager)
+    : m_saveDataManager(std::move(saveDataManager)),
+      m_useStatsManager(OrStandIn(std::move(useStatsManager), "usage statistics", m_standIns)),
+      m_deviceSettingsManager(OrStandIn(std::move(deviceSettingsManager), "device settings", m_standIns)),
+      m_localPushNotification(OrStandIn(std::move(localPushNotification), "local notifications", m_standIns)),
+      m_coreUI(std::move(coreUI)),
+      m_networkSettingsManager(OrStandIn(std::move(networkSettingsManager), "network settings", m_standIns))
+{
+    if (!m_standIns.empty())
+        platform::Log::Line("sdk: local stand-ins (they log) for " + m_standIns);
 }
 
 int Orbalt::CoreAccess::GetInt(const std::string& bucketKey, int defaultValue,
@@ -167,6 +199,48 @@ platform::Object* Orbalt::CoreAccess::GetCanvas() const
     return m_coreUI ? m_coreUI->m_canvas.Get() : nullptr;
 }
 
+void Orbalt::CoreAccess::ShowPopUpInfo(std::function<void()> closedCallback,
+                                       const std::string& overrideBodyText)
+{
+    if (!m_coreUI)
+        return;
+    if (!PopUpInfo::Show(std::move(closedCallback), overrideBodyText))
+        platform::Log::Line(std::string("sdk: the information pop-up \"") + PopUpInfo::TEMPLATE +
+                            "\" could not be shown");
+}
+
+std::optional<nlohmann::json> Orbalt::CoreAccess::ReadCollection(const std::string& bucketKey,
+                                                                 const std::string& subKey) const
+{
+    if (!m_saveDataManager)
+        return std::nullopt;
+    std::optional<std::string> text = m_saveDataManager->GetString(bucketKey, subKey);
+    if (!text || text->empty())
+        return std::nullopt;
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded())
+    {
+        ReportUnreadable(bucketKey, subKey, "JSON");
+        return std::nullopt;
+    }
+    return j;
+}
+
+void Orbalt::CoreAccess::WriteCollection(const std::string& bucketKey, const nlohmann::json& value,
+                                         const std::string& subKey)
+{
+    if (m_saveDataManager)
+        m_saveDataManager->SetString(bucketKey, subKey, value.dump());
+}
+
+void Orbalt::CoreAccess::ReportUnreadable(const std::string& bucketKey, const std::string& subKey,
+                                          const char* what) const
+{
+    const std::string key = bucketKey + subKey;
+    m_saveDataManager->Store().LogOnce("collection:" + key, "save data: \"" + key + "\" is not " + what +
+                                                                "; read as empty and left as stored");
+}
+
 namespace
 {
 Orbalt::CoreAccess* Core()
@@ -247,6 +321,12 @@ void Zendri::SetString(const std::string& bucketKey, const std::string& value, c
 {
     if (auto* core = Core())
         core->SetString(bucketKey, value, subKey);
+}
+
+void Zendri::ShowPopUpInfo(std::function<void()> closedCallback, const std::string& overrideBodyText)
+{
+    if (Orbalt::CoreAccess* core = Core())
+        core->ShowPopUpInfo(std::move(closedCallback), overrideBodyText);
 }
 
 } // namespace ZendriCore

@@ -54,12 +54,24 @@ std::optional<std::string> SaveDataManager::StoredKey(const std::string& bucketK
 
 std::optional<int> SaveDataManager::GetInt(const std::string& bucketKey, const std::string& subKey) const
 {
+    // A real or text under an integer key reads as absent, so the caller's default applies.
+    auto read = [this](const std::string& stored) -> std::optional<int>
+    {
+        using Found = platform::KeyValueStore::IntegerRead::Found;
+        const platform::KeyValueStore::IntegerRead r = m_store.ReadInteger(stored);
+        if (r.m_found == Found::NOT_AN_INTEGER)
+            m_store.LogOnce(stored, "save: \"" + stored +
+                                        "\" is a real or text where an integer belongs; using the default");
+        if (r.m_found != Found::INTEGER)
+            return std::nullopt;
+        return m_store.GetInt(stored);
+    };
     auto key = StoredKey(bucketKey, subKey);
     if (key && m_store.HasKey(*key))
-        return m_store.GetInt(*key);
+        return read(*key);
     // Values written before the buckets existed sit under the bare key.
     if (m_store.HasKey(bucketKey))
-        return m_store.GetInt(bucketKey);
+        return read(bucketKey);
     return std::nullopt;
 }
 

@@ -18,7 +18,9 @@ void SdkStartup::OnCreate()
         std::make_shared<SaveDataManager>(GetObject().GetEngine().Store(), std::move(buckets));
     auto coreUI = std::make_shared<CoreUI>();
     coreUI->m_canvas = m_canvas;
-    Orbalt::Instance().InitialiseCoreOrbalt(std::move(saveDataManager), std::move(coreUI));
+    // This build has no device services of its own: the four device-side ones are local stand-ins.
+    Orbalt::Instance().InitialiseCoreOrbalt(std::move(saveDataManager), nullptr, nullptr, nullptr,
+                                            std::move(coreUI), nullptr);
 
     // After the core: the manager reads its switches from the save buckets.
     auto* audioInterface = GetObject().GetComponent<ZendriAudio::AudioInterface>();

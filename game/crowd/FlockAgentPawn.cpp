@@ -55,6 +55,8 @@ void FlockAgentPawn::OnStart()
     m_speedRecorder = GetObject().GetComponent<SpeedRecorder>();
     if (!m_rigidbody)
         m_rigidbody = GetObject().GetComponent<platform::Rigidbody>();
+    if (!m_puppet)
+        m_puppet = GetObject().GetComponent<platform::puppet::RagdollPuppet>();
     m_lastPosition = GetTransform().Position();
     m_gameManager = engine.FindFirstComponent<GameManager>();
 }

@@ -1,5 +1,6 @@
 #include "game/economy/UpgradeManager.h"
 
+#include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/WhileYouWereAwayPopUp.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
@@ -34,9 +35,11 @@ int ToIntSaturated(float value)
 
 void UpgradeManager::Init()
 {
-    m_crowdUpgradeLevel = Store().GetInt(EXPLOSION, 1);
-    m_timeUpgradeLevel = Store().GetInt(CAR_UPGRADE, 1);
-    m_earningsLevel = Store().GetInt(EARNINGS, 1);
+    using ZendriGameplay::KeyValueStoreExtension;
+    m_crowdUpgradeLevel =
+        KeyValueStoreExtension::GetIntInRange(EXPLOSION, 1, 1, GameManager::MaxCrowdLevel());
+    m_timeUpgradeLevel = KeyValueStoreExtension::GetIntInRange(CAR_UPGRADE, 1, 1, MAX_LEVEL);
+    m_earningsLevel = KeyValueStoreExtension::GetIntInRange(EARNINGS, 1, 1, MAX_LEVEL);
 }
 
 int UpgradeManager::GetLevel(Type type) const
@@ -133,7 +136,8 @@ void UpgradeManager::CheckOfflineEarnings()
     if (m_earningsLevel < 2)
         return;
     const int32_t now = NowSeconds32();
-    const int32_t stamp = Store().GetInt(OFFLINE_TIMESTAMP, now);
+    const int32_t stamp = ZendriGameplay::KeyValueStoreExtension::GetIntInRange(
+        OFFLINE_TIMESTAMP, now, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     const auto away = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(stamp));
     // A clock set back gives a negative time away, which pays nothing.
     if (away < MIN_OFFLINE_SECONDS)

@@ -30,6 +30,9 @@ public:
     static constexpr const char* OFFLINE_POPUP = "UI/WhileYouWereAwayPopUp";
     // Shorter absences pay nothing; longer ones are paid as if this long.
     static constexpr int MIN_OFFLINE_SECONDS = 61;
+    // The highest time or earnings level a save may hold: far past any price a curve reaches, and
+    // low enough that the clock, the earnings and the price loop stay well inside 32 bits.
+    static constexpr int MAX_LEVEL = 1000000;
     static constexpr int MAX_OFFLINE_SECONDS = 7200;
 
     void Init() override;

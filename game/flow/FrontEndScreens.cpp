@@ -1,5 +1,7 @@
 #include "game/flow/FrontEndScreens.h"
 
+#include "game/economy/KeyValueStoreExtension.h"
+
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/SimpleBank.h"
 #include "game/flow/GameManager.h"
@@ -24,7 +26,7 @@ void StartScreen::OnStart()
         ZendriGameplay::SimpleBank::Instance()->AddMoney(money);
     }
     platform::KeyValueStore& store = GetObject().GetEngine().Store();
-    if (store.GetInt(GameManager::KEY_LEVEL_COMPLETED, 0) == 1)
+    if (ZendriGameplay::KeyValueStoreExtension::GetBool(store, GameManager::KEY_LEVEL_COMPLETED, false))
     {
         resources->OverrideValue(GameManager::RESOURCE_SHOP_PROGRESS, 0);
         store.SetInt(GameManager::KEY_LEVEL_COMPLETED, 0);

@@ -28,6 +28,14 @@
 using ZendriGameplay::GameProgressManager;
 using ZendriGameplay::ResourcesManager;
 
+GameManager* GameManager::Existing()
+{
+    if (GameManager* running = s_instance.Get())
+        return running;
+    platform::Engine* engine = platform::Engine::CurrentOrNull();
+    return engine ? engine->FindFirstComponent<GameManager>() : nullptr;
+}
+
 int64_t GameManager::LevelTargetValue() const
 {
     // Levels past the table keep its last target rather than reading past its end.
@@ -150,6 +158,30 @@ void GameManager::ShowMoneyUnitHUD(platform::Transform* target, int amount)
     platform::Object* popUp = GetObject().GetEngine().Instantiate(*m_moneyUnitHUD, m_unitHUDsRoot.Get());
     if (UnitHUD* hud = popUp ? popUp->GetComponent<UnitHUD>() : nullptr)
         hud->Init(target, "$" + std::to_string(amount), true);
+}
+
+int GameManager::NumberOfPeopleInTheDeliveryZone() const
+{
+    const DeliveryZone* zone = m_deliveryZone.Get();
+    return zone ? zone->NumberOfPeopleInTheDeliveryZone() : 0;
+}
+
+platform::Transform* GameManager::TruckBin() const
+{
+    const DeliveryZone* zone = m_deliveryZone.Get();
+    return zone ? zone->TruckTransform() : nullptr;
+}
+
+platform::Transform* GameManager::EndSequenceSpawnPoint(int index) const
+{
+    const DeliveryZone* zone = m_deliveryZone.Get();
+    return zone ? zone->GetEndSequenceSpawnPoint(index) : nullptr;
+}
+
+void GameManager::AnimateTruckDrivingOff()
+{
+    if (DeliveryZone* zone = m_deliveryZone.Get())
+        zone->AnimateTruckDrivingOff();
 }
 
 void GameManager::DeleteAllPawns()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/shop/DeliveryZone.h"
 #include "game/shop/Tally.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
@@ -56,6 +57,8 @@ public:
     // The highest crowd-upgrade level: the crowd never grows past MAX_CROWD_SIZE followers.
     static int MaxCrowdLevel() { return MAX_CROWD_SIZE - 2; }
 
+    // The running manager, never a new one: level objects in a lab scene or a test run without it.
+    static GameManager* Existing();
     int64_t LevelTargetValue() const;
     void Init() override;
     int SizeOfMob() const;
@@ -74,7 +77,10 @@ public:
     int InitialTime() const { return m_initialTime; }
     void ShowMoneyUnitHUD(platform::Transform* target, int amount);
     void RegisterUnitHUDsRoot(platform::Transform* root) { m_unitHUDsRoot = root; }
-    int NumberOfPeopleInTheDeliveryZone() const { return 0; } // no truck zone exists yet
+    // The level's truck zone registers itself when it starts; a level without one has nobody in it.
+    void RegisterDeliveryZone(DeliveryZone* zone) { m_deliveryZone = zone; }
+    DeliveryZone* GetDeliveryZone() const { return m_deliveryZone.Get(); }
+    int NumberOfPeopleInTheDeliveryZone() const;
     bool GameIsPlaying() const { return m_gameState == GameState::GAMEPLAY; }
     bool LevelComplete() const { return m_levelComplete; }
     void LevelComplete(bool complete) { m_levelComplete = complete; }
@@ -121,12 +127,13 @@ private:
 
     // The truck's part of the end sequence, reached through the level's registered truck zone. While a
     // level has none, the bin and spawn points are absent and the end crowd stands at the start.
-    platform::Transform* TruckBin() const { return nullptr; }
-    platform::Transform* EndSequenceSpawnPoint(int /*index*/) const { return nullptr; }
-    void AnimateTruckDrivingOff() {} // the truck leaves once it has driven in
+    platform::Transform* TruckBin() const;
+    platform::Transform* EndSequenceSpawnPoint(int index) const;
+    void AnimateTruckDrivingOff(); // the truck leaves once it has driven in
 
     platform::Ref<platform::Transform> m_initPoint;
     platform::Ref<InvisibleWalls> m_invisibleWalls;
+    platform::Ref<DeliveryZone> m_deliveryZone;
     platform::Ref<platform::Object> m_player;
     std::vector<platform::Ref<platform::Object>> m_ragdolls;
     int64_t m_levelTotalValue = 0;

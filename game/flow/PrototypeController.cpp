@@ -1,5 +1,7 @@
 #include "game/flow/PrototypeController.h"
 
+#include "game/flow/ScenarioManager.h"
+
 #include "game/crowd/CameraController.h"
 #include "game/shop/UnitHUD.h"
 #include "platform/core/Engine.h"
@@ -41,7 +43,9 @@ void GameController::ShowMoneyUnitHUD(platform::Transform* target, int amount)
 
 void GameController::Restart()
 {
-    GetObject().GetEngine().LoadScene("levelselect", platform::LoadMode::SINGLE);
+    // Scenes of this older loop may not ship their level select: then the restart only logs.
+    ZendriGameplay::SceneHelper::LoadSceneByName(LEVEL_SELECT_SCENE,
+                                                 ZendriGameplay::SceneHelper::Mode::SINGLE);
 }
 
 void GameController::Register(platform::TypeRegistry& registry)

@@ -22,6 +22,7 @@ class Text;
 class GameController : public platform::Component
 {
 public:
+    static constexpr const char* LEVEL_SELECT_SCENE = "levelselect";
     static GameController* Instance() { return m_instance.Get(); }
     float TimeLeft() const { return m_timeLeft; }
     void SpawnOneRagdoll();

@@ -1,8 +1,10 @@
 #include "game/flow/ScenarioManager.h"
 
+#include "game/economy/KeyValueStoreExtension.h"
 #include "game/flow/Chunks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/data/Registration.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -18,6 +20,14 @@ const int SIMPLE_LEVEL_COUNT = static_cast<int>(Chunks::SimpleLevels.size());
 
 void ScenarioManager::GenerateScenario(int scenarioIndex, Action scenarioLoaded, bool resetPosition)
 {
+    if (scenarioIndex < 0)
+    {
+        // No table has a row before 0; the completion still runs, so the game goes on.
+        platform::Log::Line("ScenarioManager: no scenario " + std::to_string(scenarioIndex) +
+                            "; nothing loaded");
+        StartSequence(RunAfterOneFrame(std::move(scenarioLoaded)));
+        return;
+    }
     m_loadingScenario = scenarioIndex;
     m_levelSizes[scenarioIndex] = 0;
     if (resetPosition)
@@ -88,8 +98,8 @@ void ScenarioManager::GenerateScenario(int scenarioIndex, Action scenarioLoaded,
     StartSequence(RunAfterOneFrame(std::move(scenarioLoaded)));
 }
 
-void ScenarioManager::GenerateSceneByName(int scenarioIndex, const std::string& sceneName, Action scenarioLoaded,
-                                          bool resetPosition)
+void ScenarioManager::GenerateSceneByName(int scenarioIndex, const std::string& sceneName,
+                                          Action scenarioLoaded, bool resetPosition)
 {
     m_loadingScenario = scenarioIndex;
     if (resetPosition)
@@ -103,8 +113,10 @@ void ScenarioManager::LoadChunk(const std::string& name, int number)
 {
     if (name.empty())
         return;
+    // A name the data does not have is skipped, so the rest of the scenario still loads.
+    if (!SceneHelper::LoadSceneByName(name, SceneHelper::Mode::ADDITIVE))
+        return;
     m_loadedChunkNames[number].push_back(name);
-    platform::Engine::Current().LoadScene(name, platform::LoadMode::ADDITIVE);
 }
 
 int ScenarioManager::GetLoopedLevel(int levelIndex) const
@@ -258,12 +270,12 @@ void ScenarioManager::Register(platform::TypeRegistry& registry)
 
 void GameProgressManager::Init()
 {
-    m_currentLevel = platform::Engine::Current().Store().GetInt(LEVEL_KEY, 0);
+    m_currentLevel = KeyValueStoreExtension::GetIntInRange(LEVEL_KEY, 0, 0, MAX_LEVEL);
 }
 
 void GameProgressManager::LevelCompleted()
 {
-    SetLevel(m_currentLevel + 1);
+    SetLevel(std::min(m_currentLevel, MAX_LEVEL - 1) + 1);
 }
 
 void GameProgressManager::SetLevel(int level)
@@ -282,15 +294,22 @@ void GameProgressManager::Register(platform::TypeRegistry& registry)
 void SceneHelper::ReloadScene()
 {
     platform::Engine& engine = platform::Engine::Current();
-    engine.LoadScene(engine.ActiveScene()->Name(), platform::LoadMode::SINGLE);
+    if (const platform::Scene* active = engine.ActiveScene())
+        LoadSceneByName(active->Name(), Mode::SINGLE);
+    else
+        platform::Log::Line("SceneHelper: no active scene to reload");
 }
 
 bool SceneHelper::LoadSceneByName(const std::string& m_name, Mode mode)
 {
     platform::Engine& engine = platform::Engine::Current();
     if (!engine.CanLoadScene(m_name))
+    {
+        platform::Log::Line("SceneHelper: no scene \"" + m_name + "\"; nothing loaded");
         return false;
-    engine.LoadScene(m_name, mode == Mode::SINGLE ? platform::LoadMode::SINGLE : platform::LoadMode::ADDITIVE);
+    }
+    engine.LoadScene(m_name,
+                     mode == Mode::SINGLE ? platform::LoadMode::SINGLE : platform::LoadMode::ADDITIVE);
     return true;
 }
 

@@ -40,8 +40,12 @@ public:
     std::vector<Chunk*> GetChunksForLevel(int index) const;
     int GetScenarioSize(int index) const;
     int GetLevelSize(int index) const;
-    void Configure(Loader loader, std::shared_ptr<const ScenarioDifficulty> difficulty, bool assureEveryChunk);
-    const std::shared_ptr<const ScenarioDifficulty>& GetScenarioDifficulty() const { return m_difficultyOverride; }
+    void Configure(Loader loader, std::shared_ptr<const ScenarioDifficulty> difficulty,
+                   bool assureEveryChunk);
+    const std::shared_ptr<const ScenarioDifficulty>& GetScenarioDifficulty() const
+    {
+        return m_difficultyOverride;
+    }
     // Scene names recorded for a scenario (under the number they were recorded under).
     const std::vector<std::string>& LoadedChunkNames(int index) const;
 
@@ -77,6 +81,8 @@ class GameProgressManager : public ZendriCore::SceneSingleton<GameProgressManage
 {
 public:
     static constexpr const char* LEVEL_KEY = "CurrentLevel";
+    // The highest level number; one below the 32-bit limit so completing it still counts.
+    static constexpr int MAX_LEVEL = 2147483646;
 
     static int Level() { return Instance()->m_currentLevel; }
     void LevelCompleted();

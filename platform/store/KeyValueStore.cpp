@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -380,12 +381,43 @@ KeyValueStore::~KeyValueStore() = default;
 
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const
 {
-    StatementScope scope(m_get.get());
-    if (!FindValue(m_get.get(), key, KIND_INT))
+    const IntegerRead read = ReadInteger(key);
+    if (read.m_found != IntegerRead::Found::INTEGER)
     {
         return defaultValue;
     }
-    return static_cast<int>(sqlite3_column_int64(m_get.get(), 1));
+    return static_cast<int>(
+        std::clamp<int64_t>(read.m_value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+KeyValueStore::IntegerRead KeyValueStore::ReadInteger(const std::string& key) const
+{
+    StatementScope scope(m_get.get());
+    BindText(m_get.get(), 1, key);
+    const int rc = sqlite3_step(m_get.get());
+    if (rc != SQLITE_ROW)
+    {
+        if (rc != SQLITE_DONE)
+        {
+            LogFailure(m_db.get(), "read", key);
+        }
+        return {};
+    }
+    // The value column takes any type: only a real integer under the integer kind is one.
+    if (sqlite3_column_int(m_get.get(), 0) != KIND_INT ||
+        sqlite3_column_type(m_get.get(), 1) != SQLITE_INTEGER)
+    {
+        return {IntegerRead::Found::NOT_AN_INTEGER, 0};
+    }
+    return {IntegerRead::Found::INTEGER, sqlite3_column_int64(m_get.get(), 1)};
+}
+
+void KeyValueStore::LogOnce(const std::string& key, const std::string& line) const
+{
+    if (m_logged.insert(key).second)
+    {
+        Log::Line(line);
+    }
 }
 
 float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const

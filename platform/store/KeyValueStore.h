@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -41,6 +43,24 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
+
+    // What an integer read finds: nothing, something that is not an integer (another kind, or a real
+    // or text that another writer left under an integer), or an integer of any width. GetInt gives
+    // the default for the first two and brings the third into the 32-bit range.
+    struct IntegerRead
+    {
+        enum class Found
+        {
+            NOTHING,
+            NOT_AN_INTEGER,
+            INTEGER
+        };
+        Found m_found = Found::NOTHING;
+        int64_t m_value = 0;
+    };
+    IntegerRead ReadInteger(const std::string& key) const;
+    // Logs line the first time only for each key: a bad stored value may be read every frame.
+    void LogOnce(const std::string& key, const std::string& line) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Every set is already durable; this only folds the write-ahead log into the main file.
@@ -59,6 +79,7 @@ private:
     Statement m_set;
     Statement m_delete;
     Statement m_deleteAll;
+    mutable std::set<std::string> m_logged;
 };
 
 } // namespace platform

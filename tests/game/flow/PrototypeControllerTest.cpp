@@ -1,6 +1,7 @@
 #include "game/flow/PrototypeController.h"
 #include "TestEngine.h"
 #include "game/crowd/CameraController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -38,4 +39,25 @@ TEST(PrototypeController, CountsDownWholeSecondsAndScalesTheCameraOffsetBySlider
     e.Frames(180);
     EXPECT_EQ(controller->TimeLeft(), 0.0f);
     EXPECT_EQ(text->GetText(), "0");
+}
+
+// The panel's restart asks for a level-select scene that this game does not ship: it is logged and
+// the game plays on in the scene it has.
+TEST(PrototypeController, RestartWithoutItsSceneLeavesTheGameRunning)
+{
+    TestEngine e;
+    e->LoadScene("Main", platform::LoadMode::SINGLE);
+    e.Frames(2);
+    ASSERT_FALSE(e->CanLoadScene("levelselect"));
+    platform::Object* rig = e->CreateObject("Prototype");
+    rig->AddComponent<GameController>();
+    auto* screen = rig->AddComponent<OldGameScreen>();
+    auto* restart = e->CreateObject("Restart", &rig->GetTransform())->AddComponent<platform::ui::Button>();
+    restart->AddListener([screen] { screen->Restart(); });
+    e.Frames(1);
+    EXPECT_NO_THROW(restart->Click());
+    EXPECT_NO_THROW(e.Frames(5));
+    ASSERT_NE(e->ActiveScene(), nullptr);
+    EXPECT_EQ(e->ActiveScene()->Name(), "Main");
+    EXPECT_NE(e->FindObject("Prototype"), nullptr);
 }

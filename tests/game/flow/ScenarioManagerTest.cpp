@@ -145,6 +145,28 @@ TEST_F(Scenarios, DifficultyModesComposeFromTheTemplateChunk)
     EXPECT_TRUE(Play(4).empty());
 }
 
+// No table has a row before 0: a negative number loads nothing in any mode and the game goes on.
+TEST_F(Scenarios, ANegativeScenarioLoadsNothingAndStillCompletes)
+{
+    for (auto mode : {ScenarioManager::Loader::LOAD_SIMPLE, ScenarioManager::Loader::OVERRIDE_DIFFICULTY,
+                      ScenarioManager::Loader::SCALE_DIFFICULTY})
+    {
+        m_manager->Configure(mode, nullptr, false);
+        for (int scenario : {-1, -1000000})
+            EXPECT_TRUE(Play(scenario).empty()) << scenario;
+    }
+}
+
+TEST_F(Scenarios, ASceneNameTheDataLacksIsSkippedAndTheScenarioStillCompletes)
+{
+    bool loaded = false;
+    EXPECT_NO_THROW(m_manager->GenerateSceneByName(
+        2, "no such scene", [&] { loaded = true; }, false));
+    EXPECT_TRUE(m_engine.RunUntil([&] { return loaded; }, 5));
+    EXPECT_TRUE(LoadedScenes().empty());
+    EXPECT_TRUE(m_manager->LoadedChunkNames(2).empty());
+}
+
 TEST_F(Scenarios, CleaningAScenarioWithoutChunksLeavesItsScenesAndStillCompletes)
 {
     bool cleaned = false;
