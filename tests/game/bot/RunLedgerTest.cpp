@@ -100,12 +100,8 @@ TEST_F(Books, FollowAPlayedLevelAndTheUpgradesBought)
     const RunLedger::Level& level = books.Levels()[0];
     EXPECT_EQ(level.m_number, 1);
     EXPECT_EQ(level.m_scene, "supermarket7 - single room");
-    // The level's own goods count too when the bot brings some in: "game_bank" holds every credit
-    // of this attempt (the level was not completed, so nothing zeroed it).
-    const int64_t delivered = Resource(GameManager::RESOURCE_SHOP_PROGRESS);
-    EXPECT_GE(delivered, 125);
-    EXPECT_EQ(level.m_delivered, delivered);
-    EXPECT_GE(level.m_deliveries, 3);
+    EXPECT_EQ(level.m_delivered, 125);
+    EXPECT_EQ(level.m_deliveries, 3);
     EXPECT_EQ(level.m_target, Manager().LevelTargetValue());
     EXPECT_NEAR(level.m_playSeconds,
                 GameManager::INITIAL_TIME +
@@ -115,9 +111,9 @@ TEST_F(Books, FollowAPlayedLevelAndTheUpgradesBought)
     books.AddTo(report, 0.0);
     EXPECT_EQ(report["wallet"]["start"], 470);
     EXPECT_EQ(report["wallet"]["spent"], spent);
-    EXPECT_EQ(report["wallet"]["delivered"], delivered);
+    EXPECT_EQ(report["wallet"]["delivered"], 125);
     EXPECT_EQ(report["wallet"]["end"], Bank() + Resource(GameManager::RESOURCE_CURRENT_SHOPPING));
-    EXPECT_EQ(report["wallet"]["end"], 470 + delivered - spent);
+    EXPECT_EQ(report["wallet"]["end"], 470 + 125 - spent);
     EXPECT_TRUE(books.AddsUp());
 }
 
@@ -140,28 +136,28 @@ int RunAutoplay(const std::filesystem::path& save, const std::filesystem::path& 
 }
 } // namespace
 
-// The command line's autoplay run with a report, twice from the same empty save and seed.
+// The command line's autoplay run with a report, twice from the same empty save and seed: the same
+// report but for the frame times, which are measured on the clock.
 TEST(AutoplayReport, SameSeedSameReport)
 {
     TempDir dir;
-    std::string first;
+    nlohmann::json first;
     for (int run = 0; run < 2; ++run)
     {
         const std::filesystem::path save = dir.m_path / ("save" + std::to_string(run) + ".db");
         const std::filesystem::path report = dir.m_path / ("report" + std::to_string(run) + ".json");
         ASSERT_EQ(RunAutoplay(save, report), 0);
         const std::string text = ReadFile(report);
-        const nlohmann::json json = nlohmann::json::parse(text);
+        nlohmann::json json = nlohmann::json::parse(text);
         ASSERT_FALSE(json["levels"].empty()) << text;
         EXPECT_EQ(json["levels"][0]["number"], 1) << text;
         EXPECT_EQ(json["levels"][0]["scene"], "supermarket7 - single room") << text;
         EXPECT_EQ(json["wallet"]["adds_up"], true) << text;
-        // Frame times are measured on the wall clock; everything else repeats.
-        nlohmann::json played = json;
-        played.erase("frame_ms");
+        ASSERT_TRUE(json.contains("frame_ms")) << text;
+        json.erase("frame_ms");
         if (run == 0)
-            first = played.dump(2);
+            first = json;
         else
-            EXPECT_EQ(played.dump(2), first);
+            EXPECT_EQ(json, first);
     }
 }
