@@ -1,47 +1,125 @@
-// The pawn's hands: taking, holding and letting go of shop items. Filled in with the items.
+// The pawn's hands: taking, holding and letting go of shop items.
 #include "game/crowd/FlockAgentPawn.h"
 
+#include "game/crowd/SpeedRecorder.h"
+#include "game/shop/DeliveryZone.h"
+#include "game/shop/Pickupable.h"
+#include "game/shop/ShopRules.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
-// Every hand slot holding the item becomes empty.
-void FlockAgentPawn::ReleaseItem(Pickupable& /*item*/) {}
+void FlockAgentPawn::ReleaseItem(Pickupable& item)
+{
+    for (platform::Ref<Pickupable>& held : m_pickupCarriedInHand)
+        if (held.Get() == &item)
+            held = nullptr;
+}
 
-// Plays the animator state "Throw" from its beginning.
-void FlockAgentPawn::PlayThrowAnim() {}
+void FlockAgentPawn::PlayThrowAnim()
+{
+    if (platform::animation::Animator* animator = m_animator.Get())
+        animator->Play("Throw", -1, 0.0f);
+}
 
 platform::Rigidbody* FlockAgentPawn::PelvisNode() const
 {
     return m_pelvis.Get();
 }
 
-Pickupable* FlockAgentPawn::CarriedInHand(int /*hand*/) const
+Pickupable* FlockAgentPawn::CarriedInHand(int hand) const
 {
-    return nullptr;
+    return hand >= 0 && hand < NUM_HANDS ? m_pickupCarriedInHand[static_cast<size_t>(hand)].Get() : nullptr;
 }
 
-// A trigger on the pickup layer was entered: finds the item and touches it.
-void FlockAgentPawn::PickupTriggerEntered(platform::Collider& /*trigger*/) {}
-
-// The trigger belongs to the truck's delivery zone, where nobody falls.
-bool FlockAgentPawn::IsDeliveryZone(const platform::Collider& /*trigger*/) const
+void FlockAgentPawn::PickupTriggerEntered(platform::Collider& trigger)
 {
-    return false;
+    platform::Transform* parent = trigger.GetTransform().Parent();
+    if (!parent)
+        return;
+    if (Pickupable* item = parent->GetObject().GetComponent<Pickupable>())
+        TouchedPickupable(*item);
 }
 
-// Takes the item with the lowest free hand, if it may and can see it.
-void FlockAgentPawn::TouchedPickupable(Pickupable& /*item*/) {}
-
-// A ray from the hips to the item against the scenery mask hits nothing.
-bool FlockAgentPawn::ICanSee(const Pickupable& /*item*/) const
+bool FlockAgentPawn::IsDeliveryZone(const platform::Collider& trigger) const
 {
-    return false;
+    return trigger.GetObject().GetComponent<DeliveryZone>() != nullptr;
 }
 
-// Drops an item held long enough that will not move while the pawn is told to run.
-void FlockAgentPawn::CheckAbandoningPickups() {}
+void FlockAgentPawn::TouchedPickupable(Pickupable& item)
+{
+    if (!item.CanBePickedUp() || m_dontPickAnythingUp)
+        return;
+    const size_t hands = std::min<size_t>(m_hands.size(), NUM_HANDS);
+    std::array<int, NUM_HANDS> heldIds{};
+    std::array<bool, NUM_HANDS> heldPelvis{};
+    for (size_t i = 0; i < hands; ++i)
+    {
+        const Pickupable* held = m_pickupCarriedInHand[i].Get();
+        // Identities only need to tell items apart; 0 is an empty hand.
+        heldIds[i] = held ? (held == &item ? 1 : 2) : 0;
+        heldPelvis[i] = held && held->PelvisCarried();
+    }
+    const int hand =
+        ShopRules::HandForItem(std::span<const int>(heldIds.data(), hands),
+                               std::span<const bool>(heldPelvis.data(), hands), 1, item.PelvisCarried());
+    if (hand < 0 || !ICanSee(item))
+        return;
+    const size_t i = static_cast<size_t>(hand);
+    if (item.PelvisCarried())
+        item.AttachTo(m_pelvis.Get(), this, m_hands[i].Get());
+    else
+        item.AttachTo(m_hands[i].Get(), this, nullptr);
+    m_pickupCarriedInHand[i] = &item;
+    m_timePickedUp[i] = GetObject().GetEngine().GetTime().TimeSinceLevelLoad();
+}
 
-// No pickups for two frames.
+bool FlockAgentPawn::ICanSee(const Pickupable& item) const
+{
+    const platform::Transform* hips = m_puppetHips.Get();
+    if (!hips)
+        return false;
+    platform::PhysicsWorld* world = GetObject().GetEngine().FindSystem<platform::PhysicsWorld>();
+    if (!world)
+        return true;
+    const glm::vec3 from = hips->Position();
+    const glm::vec3 to = item.GetTransform().Position();
+    const float distance = glm::length(to - from);
+    if (distance <= 0.0f)
+        return true;
+    platform::RaycastHit hit;
+    return !world->Raycast(from, (to - from) / distance, distance, static_cast<uint32_t>(m_sceneryMask), hit,
+                           platform::PhysicsWorld::TriggerHits::IGNORE);
+}
+
+void FlockAgentPawn::CheckAbandoningPickups()
+{
+    const SpeedRecorder* recorder = m_speedRecorder.Get();
+    if (!recorder)
+        return;
+    const float now = GetObject().GetEngine().GetTime().TimeSinceLevelLoad();
+    for (size_t i = 0; i < m_pickupCarriedInHand.size(); ++i)
+    {
+        Pickupable* item = m_pickupCarriedInHand[i].Get();
+        if (!item)
+            continue;
+        if (!ShopRules::ShouldAbandon(now - m_timePickedUp[i],
+                                      recorder->AverageSpeedOverTime(ABANDON_PICKUP_AVERAGING_TIME),
+                                      item->AverageSpeedOverLastNSeconds(ABANDON_PICKUP_AVERAGING_TIME)))
+            continue;
+        StartSequence(PickupCooldown());
+        item->PawnLetsGo(this);
+        platform::Log::Line("DROP!!!");
+    }
+}
+
 platform::Sequence FlockAgentPawn::PickupCooldown()
 {
-    co_return;
+    m_dontPickAnythingUp = true;
+    co_await platform::WaitFrame{};
+    co_await platform::WaitFrame{};
+    m_dontPickAnythingUp = false;
 }

@@ -10,6 +10,7 @@
 #include "game/crowd/SceneryHelpers.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/flow/Chunk.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/flow/ScreenManager.h"
@@ -28,6 +29,14 @@
 using ZendriGameplay::GameProgressManager;
 using ZendriGameplay::ResourcesManager;
 
+GameManager* GameManager::Existing()
+{
+    if (GameManager* running = s_instance.Get())
+        return running;
+    platform::Engine* engine = platform::Engine::CurrentOrNull();
+    return engine ? engine->FindFirstComponent<GameManager>() : nullptr;
+}
+
 int64_t GameManager::LevelTargetValue() const
 {
     // Levels past the table keep its last target rather than reading past its end.
@@ -45,6 +54,7 @@ void GameManager::OnCreate()
     GameplayEvents::PickupableValue.Subscribe(this, &GameManager::GameplayEvents_PickupableValue);
     GameplayEvents::EndOfGameSequence.Subscribe(this, &GameManager::GameplayEvents_EndOfGameSequence);
     GameplayEvents::Leveloaded.Subscribe(this, &GameManager::GameplayEvents_LevelLoaded);
+    m_mainTallyCorner = m_tallyCorner;
     ResourcesManager::Instance()->RegisterResource(RESOURCE_SHOP_PROGRESS);
     ResourcesManager::Instance()->RegisterResource(RESOURCE_CURRENT_SHOPPING);
     LoadLevel();
@@ -150,6 +160,30 @@ void GameManager::ShowMoneyUnitHUD(platform::Transform* target, int amount)
     platform::Object* popUp = GetObject().GetEngine().Instantiate(*m_moneyUnitHUD, m_unitHUDsRoot.Get());
     if (UnitHUD* hud = popUp ? popUp->GetComponent<UnitHUD>() : nullptr)
         hud->Init(target, "$" + std::to_string(amount), true);
+}
+
+int GameManager::NumberOfPeopleInTheDeliveryZone() const
+{
+    const DeliveryZone* zone = m_deliveryZone.Get();
+    return zone ? zone->NumberOfPeopleInTheDeliveryZone() : 0;
+}
+
+platform::Transform* GameManager::TruckBin() const
+{
+    const DeliveryZone* zone = m_deliveryZone.Get();
+    return zone ? zone->TruckTransform() : nullptr;
+}
+
+platform::Transform* GameManager::EndSequenceSpawnPoint(int index) const
+{
+    const DeliveryZone* zone = m_deliveryZone.Get();
+    return zone ? zone->GetEndSequenceSpawnPoint(index) : nullptr;
+}
+
+void GameManager::AnimateTruckDrivingOff()
+{
+    if (DeliveryZone* zone = m_deliveryZone.Get())
+        zone->AnimateTruckDrivingOff();
 }
 
 void GameManager::DeleteAllPawns()
@@ -264,8 +298,19 @@ void GameManager::GameplayEvents_LevelLoaded()
     if (m_cursorMaterial)
         m_cursorMaterial->SetAlpha(m_cursorOpacityPerLevel[std::min<size_t>(
             static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_cursorOpacityPerLevel.size() - 1)]);
+    UseLevelTallyCorner();
     platform::Log::Line("level " + std::to_string(m_lastLeveLoaded) + " loaded");
     InstantiatePawnsAtInitPoint();
+}
+
+void GameManager::UseLevelTallyCorner()
+{
+    // Each level shows its tally beside its own truck, where the end-sequence camera looks.
+    m_tallyCorner = m_mainTallyCorner;
+    for (ZendriGameplay::Chunk* chunk :
+         ZendriGameplay::ScenarioManager::Instance()->GetChunksForLevel(m_lastLeveLoaded))
+        if (TallyCorner* corner = chunk->GetObject().GetComponentInChildren<TallyCorner>())
+            m_tallyCorner = corner;
 }
 
 void GameManager::GameplayEvents_PickupableValue(int integer)

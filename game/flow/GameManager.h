@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/economy/EconomyRules.h"
+#include "game/shop/DeliveryZone.h"
 #include "game/shop/Tally.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
@@ -57,6 +58,8 @@ public:
 
     static int MaxCrowdLevel() { return economy::MaxCrowdLevel(); }
 
+    // The running manager, never a new one: level objects in a lab scene or a test run without it.
+    static GameManager* Existing();
     int64_t LevelTargetValue() const;
     void Init() override;
     int SizeOfMob() const;
@@ -75,7 +78,10 @@ public:
     int InitialTime() const { return m_initialTime; }
     void ShowMoneyUnitHUD(platform::Transform* target, int amount);
     void RegisterUnitHUDsRoot(platform::Transform* root) { m_unitHUDsRoot = root; }
-    int NumberOfPeopleInTheDeliveryZone() const { return 0; } // no truck zone exists yet
+    // The level's truck zone registers itself when it starts; a level without one has nobody in it.
+    void RegisterDeliveryZone(DeliveryZone* zone) { m_deliveryZone = zone; }
+    DeliveryZone* GetDeliveryZone() const { return m_deliveryZone.Get(); }
+    int NumberOfPeopleInTheDeliveryZone() const;
     bool GameIsPlaying() const { return m_gameState == GameState::GAMEPLAY; }
     bool LevelComplete() const { return m_levelComplete; }
     void LevelComplete(bool complete) { m_levelComplete = complete; }
@@ -122,12 +128,17 @@ private:
 
     // The truck's part of the end sequence, reached through the level's registered truck zone. While a
     // level has none, the bin and spawn points are absent and the end crowd stands at the start.
-    platform::Transform* TruckBin() const { return nullptr; }
-    platform::Transform* EndSequenceSpawnPoint(int /*index*/) const { return nullptr; }
-    void AnimateTruckDrivingOff() {} // the truck leaves once it has driven in
+    platform::Transform* TruckBin() const;
+    platform::Transform* EndSequenceSpawnPoint(int index) const;
+    void AnimateTruckDrivingOff(); // the truck leaves once it has driven in
 
+    // The loaded level's own tally corner when it brings one, else the main scene's.
+    void UseLevelTallyCorner();
+
+    platform::Ref<TallyCorner> m_mainTallyCorner;
     platform::Ref<platform::Transform> m_initPoint;
     platform::Ref<InvisibleWalls> m_invisibleWalls;
+    platform::Ref<DeliveryZone> m_deliveryZone;
     platform::Ref<platform::Object> m_player;
     std::vector<platform::Ref<platform::Object>> m_ragdolls;
     int64_t m_levelTotalValue = 0;

@@ -1,6 +1,9 @@
 #include "game/shop/ShopTypes.h"
 
+#include "game/shop/DeliveryZone.h"
+#include "game/shop/FrontDoors.h"
 #include "game/shop/LevelBar.h"
+#include "game/shop/Pickupable.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "game/shop/Tally.h"
 #include "game/shop/TimeActions.h"
@@ -17,6 +20,11 @@ void RegisterTypes(platform::TypeRegistry& registry)
     TimeActions::Register(registry);
     UnitHUD::Register(registry);
     LevelBar::Register(registry);
+    Pickupable::Register(registry);
+    DeliveryZone::Register(registry);
+    ExtendedDeliveryZone::Register(registry);
+    EndSequenceSpawnPoint::Register(registry);
+    FrontDoors::Register(registry);
 }
 
 } // namespace shop

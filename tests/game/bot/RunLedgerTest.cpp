@@ -136,25 +136,28 @@ int RunAutoplay(const std::filesystem::path& save, const std::filesystem::path& 
 }
 } // namespace
 
-// The command line's autoplay run with a report, twice from the same empty save and seed.
+// The command line's autoplay run with a report, twice from the same empty save and seed: the same
+// report but for the frame times, which are measured on the clock.
 TEST(AutoplayReport, SameSeedSameReport)
 {
     TempDir dir;
-    std::string first;
+    nlohmann::json first;
     for (int run = 0; run < 2; ++run)
     {
         const std::filesystem::path save = dir.m_path / ("save" + std::to_string(run) + ".db");
         const std::filesystem::path report = dir.m_path / ("report" + std::to_string(run) + ".json");
         ASSERT_EQ(RunAutoplay(save, report), 0);
         const std::string text = ReadFile(report);
-        const nlohmann::json json = nlohmann::json::parse(text);
+        nlohmann::json json = nlohmann::json::parse(text);
         ASSERT_FALSE(json["levels"].empty()) << text;
         EXPECT_EQ(json["levels"][0]["number"], 1) << text;
         EXPECT_EQ(json["levels"][0]["scene"], "supermarket7 - single room") << text;
         EXPECT_EQ(json["wallet"]["adds_up"], true) << text;
+        ASSERT_TRUE(json.contains("frame_ms")) << text;
+        json.erase("frame_ms");
         if (run == 0)
-            first = text;
+            first = json;
         else
-            EXPECT_EQ(text, first);
+            EXPECT_EQ(json, first);
     }
 }

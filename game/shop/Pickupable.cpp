@@ -1,0 +1,352 @@
+#include "game/shop/Pickupable.h"
+
+#include "game/crowd/FlockAgentPawn.h"
+#include "game/crowd/FlockManager.h"
+#include "game/crowd/MovementRecorder.h"
+#include "game/economy/ResourcesManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayEvents.h"
+#include "game/shop/DeliveryZone.h"
+#include "game/shop/ShopRules.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/data/Registration.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <cfloat>
+
+bool Pickupable::s_firstPick = false;
+double Pickupable::s_timeOfLastDelivery = 0.0;
+
+namespace
+{
+// Half extents of a built-in mesh in its own space (see Mesh: unit cube, capsule two tall, flat plane).
+glm::vec3 MeshHalfExtents(platform::render::Mesh::Shape shape)
+{
+    switch (shape)
+    {
+    case platform::render::Mesh::Shape::CAPSULE:
+        return {0.5f, 1.0f, 0.5f};
+    case platform::render::Mesh::Shape::PLANE:
+        return {0.5f, 0.0f, 0.5f};
+    default:
+        return {0.5f, 0.5f, 0.5f};
+    }
+}
+
+ZendriGameplay::FloatCurve DefaultHeightCurve()
+{
+    // Up from about knee height to some nine units, and down to the height of the truck's bin.
+    using Key = ZendriGameplay::FloatCurve::Key;
+    return ZendriGameplay::FloatCurve({Key{0.0f, 0.04f}, Key{0.45f, 0.5f}, Key{1.0f, 0.15f}});
+}
+} // namespace
+
+void Pickupable::OnCreate()
+{
+    GameplayEvents::GameStarted.Subscribe(this, &Pickupable::GameplayEvents_GameStarted);
+    if (m_yTrajectory.Keys().empty())
+        m_yTrajectory = DefaultHeightCurve();
+    if (m_attachPoints.empty())
+        for (platform::ConfigurableJoint* joint : GetObject().GetComponents<platform::ConfigurableJoint>())
+            m_attachPoints.emplace_back(joint);
+    m_numOfUtilizedAttachPoints = 0;
+    m_attachedPawns.assign(m_attachPoints.size(), nullptr);
+    m_rigidBody = GetObject().GetComponent<platform::Rigidbody>();
+    m_originalScale = GetTransform().LocalScale();
+    MovementRecorder* recorder = GetObject().GetComponent<MovementRecorder>();
+    if (!recorder)
+        recorder = GetObject().AddComponent<MovementRecorder>();
+    m_movementRecorder = recorder;
+    if (!m_renderer)
+        m_renderer = GetObject().GetComponentInChildren<platform::render::MeshRenderer>(true);
+    GameplayEvents::SendPickupableValueEvent(m_value);
+    if (m_pelvisCarried)
+        DuplicateAttachPointsForHip();
+    else
+        m_hipAttachPoints.clear();
+}
+
+void Pickupable::OnDestroy()
+{
+    GameplayEvents::GameStarted.Unsubscribe(this, &Pickupable::GameplayEvents_GameStarted);
+}
+
+void Pickupable::GameplayEvents_GameStarted()
+{
+    s_firstPick = false;
+}
+
+void Pickupable::DuplicateAttachPointsForHip()
+{
+    m_hipAttachPoints.clear();
+    for (const platform::Ref<platform::ConfigurableJoint>& point : m_attachPoints)
+    {
+        platform::ConfigurableJoint* source = point.Get();
+        platform::ConfigurableJoint* hold = GetObject().AddComponent<platform::ConfigurableJoint>();
+        if (source)
+        {
+            hold->SetAutoConfigureConnectedAnchor(false);
+            hold->SetConnectedAnchor(source->ConnectedAnchor());
+            hold->SetAnchor(source->Anchor());
+            platform::ConfigurableJoint::LinearLimit limit = source->GetLinearLimit();
+            limit.m_limit = 0.2f;
+            hold->SetLinearLimit(limit);
+        }
+        m_hipAttachPoints.emplace_back(hold);
+    }
+}
+
+bool Pickupable::CanBePickedUp() const
+{
+    return m_numOfUtilizedAttachPoints < static_cast<int>(m_attachPoints.size());
+}
+
+FlockAgentPawn* Pickupable::AttachedPawn(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_attachedPawns.size())
+               ? m_attachedPawns[static_cast<size_t>(i)].Get()
+               : nullptr;
+}
+
+int Pickupable::GetAttachPoint(const glm::vec3& handPos) const
+{
+    std::vector<ShopRules::GrabPoint> points;
+    points.reserve(m_attachPoints.size());
+    for (const platform::Ref<platform::ConfigurableJoint>& joint : m_attachPoints)
+    {
+        if (!joint)
+        {
+            points.push_back({glm::vec3(0.0f), true});
+            continue;
+        }
+        points.push_back({GetTransform().TransformPoint(joint->Anchor()), joint->ConnectedBody() != nullptr});
+    }
+    return ShopRules::NearestFreeGrabPoint(points, handPos);
+}
+
+void Pickupable::SetCollider(int i, bool enabled)
+{
+    if (i < 0 || i >= static_cast<int>(m_colliders.size()))
+        return;
+    if (platform::BoxCollider* collider = m_colliders[static_cast<size_t>(i)].Get())
+        collider->SetEnabled(enabled);
+}
+
+void Pickupable::AttachTo(platform::Rigidbody* hand, FlockAgentPawn* pawn, platform::Rigidbody* otherHand)
+{
+    if (!hand)
+        return;
+    const int i = GetAttachPoint(hand->GetTransform().Position());
+    if (i < 0)
+        return;
+    const size_t at = static_cast<size_t>(i);
+    platform::ConfigurableJoint* hold = at < m_hipAttachPoints.size() ? m_hipAttachPoints[at].Get() : nullptr;
+    SetCollider(i, false);
+    m_attachedPawns[at] = pawn;
+    if (platform::ConfigurableJoint* joint = m_attachPoints[at].Get())
+    {
+        joint->SetConnectedBody(hand);
+        joint->SetLinearMotion(m_pelvisCarried ? platform::ConfigurableJoint::Motion::LIMITED
+                                               : platform::ConfigurableJoint::Motion::LOCKED);
+    }
+    ++m_numOfUtilizedAttachPoints;
+    if (otherHand && hold)
+    {
+        hold->SetConnectedBody(otherHand);
+        hold->SetLinearMotion(platform::ConfigurableJoint::Motion::LIMITED);
+    }
+    if (!s_firstPick)
+    {
+        s_firstPick = true;
+        GameplayEvents::SendShowFTUETextEvent("GO TO THE EXIT");
+    }
+}
+
+void Pickupable::PawnLetsGo(FlockAgentPawn* pawn)
+{
+    if (!pawn)
+        return;
+    for (size_t i = 0; i < m_attachedPawns.size(); ++i)
+    {
+        if (m_attachedPawns[i].Get() != pawn)
+            continue;
+        SetCollider(static_cast<int>(i), true);
+        if (platform::ConfigurableJoint* joint = m_attachPoints[i].Get())
+        {
+            joint->SetConnectedBody(nullptr);
+            joint->SetLinearMotion(platform::ConfigurableJoint::Motion::FREE);
+        }
+        if (i < m_hipAttachPoints.size())
+            if (platform::ConfigurableJoint* hold = m_hipAttachPoints[i].Get())
+            {
+                hold->SetConnectedBody(nullptr);
+                hold->SetLinearMotion(platform::ConfigurableJoint::Motion::FREE);
+            }
+        pawn->ReleaseItem(*this);
+        m_attachedPawns[i] = nullptr;
+        --m_numOfUtilizedAttachPoints;
+    }
+}
+
+void Pickupable::Throw()
+{
+    auto loosen = [](const platform::Ref<platform::ConfigurableJoint>& ref)
+    {
+        if (platform::ConfigurableJoint* joint = ref.Get())
+        {
+            joint->SetConnectedBody(nullptr);
+            joint->SetLinearMotion(platform::ConfigurableJoint::Motion::FREE);
+        }
+    };
+    for (const auto& joint : m_attachPoints)
+        loosen(joint);
+    for (const auto& joint : m_hipAttachPoints)
+        loosen(joint);
+    for (platform::Ref<FlockAgentPawn>& holder : m_attachedPawns)
+    {
+        if (FlockAgentPawn* pawn = holder.Get())
+        {
+            pawn->ReleaseItem(*this);
+            pawn->PlayThrowAnim();
+        }
+        holder = nullptr;
+    }
+    m_numOfUtilizedAttachPoints = 0;
+}
+
+float Pickupable::AverageSpeedOverLastNSeconds(float numSeconds) const
+{
+    const MovementRecorder* recorder = m_movementRecorder.Get();
+    return recorder ? recorder->AverageSpeedOverTime(numSeconds) : 0.0f;
+}
+
+void Pickupable::SetOriginalScaleBack()
+{
+    GetTransform().SetLocalScale(m_originalScale);
+}
+
+float Pickupable::Size() const
+{
+    const platform::render::MeshRenderer* renderer = m_renderer.Get();
+    if (!renderer)
+        return 0.0f;
+    // World bounds of the mesh's box: each world axis gathers the absolute reach of the three local ones.
+    const glm::mat4 world = renderer->GetTransform().WorldMatrix();
+    const glm::vec3 half = MeshHalfExtents(renderer->GetMesh());
+    glm::vec3 extent(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        extent += glm::abs(glm::vec3(world[axis])) * half[axis];
+    return glm::length(extent * 2.0f);
+}
+
+void Pickupable::OnTriggerEnter(platform::Collider& other)
+{
+    platform::Object& object = other.GetObject();
+    DeliveryZone* zone = object.GetComponent<DeliveryZone>();
+    if (!zone)
+        if (ExtendedDeliveryZone* extended = object.GetComponent<ExtendedDeliveryZone>())
+        {
+            GameManager* manager = GameManager::Existing();
+            if (manager && ShopRules::ExtendedZoneForwards(manager->NumberOfPeopleInTheDeliveryZone()))
+                zone = extended->GetDeliveryZone();
+        }
+    if (!zone || m_moveTimer >= 0.0f)
+        return;
+    m_moveDeliveryZone = zone;
+    m_moveDuration = DELIVERY_FLIGHT_DURATION;
+    m_waitingToBeDelivered = true;
+}
+
+void Pickupable::OnUpdate(float deltaTime)
+{
+    if (m_waitingToBeDelivered)
+        TryToDeliver();
+    if (IsFlying())
+        UpdateMovementToBin(deltaTime);
+}
+
+void Pickupable::TryToDeliver()
+{
+    const double now = GetObject().GetEngine().GetTime().Now();
+    const FlockManager* flock = FlockManager::Instance();
+    const int n = flock ? flock->SizeOfFlock() : 0;
+    if (!ShopRules::DeliveryMayStart(now, s_timeOfLastDelivery, n))
+        return;
+    m_waitingToBeDelivered = false;
+    s_timeOfLastDelivery = now;
+    DoDelivery();
+}
+
+void Pickupable::DoDelivery()
+{
+    Throw();
+    m_moveTimer = 0.0f;
+    DeliveryZone* zone = m_moveDeliveryZone.Get();
+    m_moveDestination = zone ? zone->BinPosition() : GetTransform().Position();
+    m_moveOrigin = GetTransform().Position();
+    for (platform::BoxCollider* collider : GetObject().GetComponentsInChildren<platform::BoxCollider>())
+        collider->SetEnabled(false);
+    if (platform::Rigidbody* body = m_rigidBody.Get())
+    {
+        body->SetUseGravity(false);
+        // The flight places the item every frame; what it carried from the crowd would only jitter.
+        body->SetVelocity(glm::vec3(0.0f));
+        body->SetAngularVelocity(glm::vec3(0.0f));
+    }
+    m_binMoveTargetScale = ShopRules::BinTargetScale(Size());
+    ZendriGameplay::ResourcesManager* resources = ZendriGameplay::ResourcesManager::Instance();
+    resources->Add(GameManager::RESOURCE_SHOP_PROGRESS, m_value);
+    resources->Add(GameManager::RESOURCE_CURRENT_SHOPPING, m_value);
+}
+
+void Pickupable::UpdateMovementToBin(float deltaTime)
+{
+    m_moveTimer += deltaTime;
+    const float t = m_moveTimer / m_moveDuration;
+    if (t >= 1.0f)
+    {
+        Land();
+        return;
+    }
+    GetTransform().SetPosition(ShopRules::FlightPosition(m_moveOrigin, m_moveDestination,
+                                                         m_xzTrajectory.Evaluate(t),
+                                                         m_yTrajectory.Evaluate(t), m_trajectoryHeight));
+    GetTransform().SetLocalScale(m_originalScale * ShopRules::FlightScaleFactor(t, m_shrinkStartTime,
+                                                                                m_shrinkEndTime,
+                                                                                m_binMoveTargetScale));
+}
+
+void Pickupable::Land()
+{
+    GameManager* manager = GameManager::Existing();
+    if (manager)
+        manager->RegisterTallyObject(GetObject(), m_value, m_originalScale);
+    GetObject().SetActive(false);
+    DeliveryZone* zone = m_moveDeliveryZone.Get();
+    if (!zone)
+        return;
+    zone->PulseBin(m_value);
+    if (manager)
+        manager->ShowMoneyUnitHUD(zone->MoneyUnitHUDAttachmentPoint(), m_value);
+}
+
+void Pickupable::Register(platform::TypeRegistry& registry)
+{
+    registry.Component<Pickupable>("Pickupable")
+        .Field("m_attachPoints", &Pickupable::m_attachPoints)
+        .Field("m_colliders", &Pickupable::m_colliders)
+        .Field("m_pelvisCarried", &Pickupable::m_pelvisCarried)
+        .Field("m_trajectoryHeight", &Pickupable::m_trajectoryHeight)
+        .Field("m_yTrajectory", &Pickupable::m_yTrajectory)
+        .Field("m_xzTrajectory", &Pickupable::m_xzTrajectory)
+        .Field("m_shrinkStartTime", &Pickupable::m_shrinkStartTime)
+        .Field("m_shrinkEndTime", &Pickupable::m_shrinkEndTime)
+        .Field("m_renderer", &Pickupable::m_renderer)
+        .Field("m_value", &Pickupable::m_value);
+}
