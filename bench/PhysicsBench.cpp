@@ -1,5 +1,8 @@
-// One fixed physics step of a crowd scene: 150 loose boxes on a floor and 51 crowd members from the
-// follower template, each controller body steered round a circle and its ragdoll puppet following.
+// One fixed physics step of crowd scenes.
+// BM_CrowdPhysicsStep: 150 loose boxes on a floor and 51 crowd members from the follower template, each
+// controller body steered round a circle and its ragdoll puppet following.
+// BM_PilePhysicsStep: dense contact, puppets lying in piles of 10 on a 4 x 4 grid 4 m apart, muscles
+// on, pinning off, no body ever sleeps; 500 steps after the first, at the engine's fixed step.
 #include "app/Registration.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataLoader.h"
@@ -9,12 +12,16 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/puppet/RagdollPuppet.h"
 
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <random>
 
 namespace
 {
+using platform::Component;
 using platform::Object;
 using platform::Rigidbody;
 
@@ -36,6 +43,20 @@ protected:
         body->SetVelocity({v.x, body->Velocity().y, v.z});
     }
 };
+
+// Only the physics of a crowd member: game components that the template may carry beside the
+// puppet (steering, pawn logic) stay off, so the bench measures the same work on every build.
+void PhysicsOnly(Object& member)
+{
+    for (const auto& c : member.Components())
+    {
+        Component* component = c.get();
+        if (!dynamic_cast<platform::Transform*>(component) && !dynamic_cast<Rigidbody*>(component) &&
+            !dynamic_cast<platform::Collider*>(component) &&
+            !dynamic_cast<platform::puppet::RagdollPuppet*>(component))
+            component->SetEnabled(false);
+    }
+}
 
 void BM_CrowdPhysicsStep(benchmark::State& state)
 {
@@ -62,6 +83,7 @@ void BM_CrowdPhysicsStep(benchmark::State& state)
         Object* member =
             engine.Instantiate(*follower, home + 3.0f * glm::vec3(std::cos(phase), 0.0f, std::sin(phase)),
                                glm::quat(1, 0, 0, 0));
+        PhysicsOnly(*member);
         member->AddComponent<Steering>()->m_phase = phase;
     }
     for (int i = 0; i < 100; ++i) // settle
@@ -79,6 +101,59 @@ void BM_CrowdPhysicsStep(benchmark::State& state)
     state.counters["bodies"] = BOXES + RAGDOLLS * 14; // controller and 13 ragdoll bodies
 }
 BENCHMARK(BM_CrowdPhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+constexpr int PILE_SIZE = 10;
+constexpr int PILE_GRID = 4;
+constexpr float PILE_SPACING = 4.0f;
+constexpr int PILE_STEPS = 500;
+
+// The argument is the number of puppets; they fill the piles in order.
+void BM_PilePhysicsStep(benchmark::State& state)
+{
+    const int puppets = static_cast<int>(state.range(0));
+    platform::Engine engine(platform::Engine::Config{AISLEMOB_DATA_DIR, true, platform::Time::FIXED_STEP, 1});
+    app::RegisterAllTypes(engine.Types());
+    engine.AddSystem(std::make_unique<platform::PhysicsWorld>(engine));
+    Object* floor = engine.CreateObject("Floor");
+    floor->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
+    floor->AddComponent<platform::BoxCollider>()->SetSize(glm::vec3(200, 1, 200));
+    auto follower = engine.Data().LoadTemplate("Crowd/Follower");
+    const glm::quat lying = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0));
+    for (int i = 0; i < puppets; ++i)
+    {
+        const int pile = i / PILE_SIZE, k = i % PILE_SIZE;
+        const float offset = 0.5f * PILE_SPACING * (PILE_GRID - 1);
+        const glm::vec3 root(PILE_SPACING * (pile % PILE_GRID) - offset, 0.6f * (k + 1),
+                             PILE_SPACING * (pile / PILE_GRID) - offset);
+        const glm::quat turn = glm::angleAxis(glm::two_pi<float>() * k / PILE_SIZE, glm::vec3(0, 1, 0));
+        Object* member = engine.Instantiate(*follower, root, turn * lying);
+        PhysicsOnly(*member);
+        member->GetComponent<platform::puppet::RagdollPuppet>()->SetPinWeight(0.0f);
+    }
+    engine.RunFrame(); // the first step builds the bodies
+    for (auto* body : engine.FindAllComponents<Rigidbody>())
+        if (btRigidBody* native = body->NativeBody())
+            native->forceActivationState(DISABLE_DEACTIVATION);
+
+    for (auto _ : state)
+        engine.RunFrame();
+
+    // A pile that blew up or fell through the floor would measure something else.
+    for (const auto* p : engine.FindAllComponents<platform::puppet::RagdollPuppet>())
+    {
+        const glm::vec3 hips = p->Hips()->Position();
+        if (!(hips.y > -0.5f && hips.y < 7.0f) || !(std::abs(hips.x) < 20.0f && std::abs(hips.z) < 20.0f))
+        {
+            state.SkipWithError("a puppet left its pile");
+            return;
+        }
+    }
+    state.counters["puppets"] = puppets;
+    // Seconds per ragdoll and step.
+    state.counters["per_ragdoll_step"] = benchmark::Counter(
+        puppets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PilePhysicsStep)->Arg(160)->Arg(51)->Iterations(PILE_STEPS)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -103,8 +103,6 @@ private:
     platform::Ref<platform::Object> m_targetItem;
     std::string m_lastDecision;
     double m_nextPlan = 0.0;
-    // Where each item was first seen: one that has left it is taken to be carried.
-    std::unordered_map<const platform::Object*, glm::vec3> m_firstSeen;
     std::unordered_map<const platform::Object*, double> m_skipUntil;
     glm::vec3 m_progressMark{0.0f};
     double m_progressSince = 0.0;

@@ -10,6 +10,7 @@
 #include "game/crowd/SceneryHelpers.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/flow/Chunk.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/flow/ScreenManager.h"
@@ -53,6 +54,7 @@ void GameManager::OnCreate()
     GameplayEvents::PickupableValue.Subscribe(this, &GameManager::GameplayEvents_PickupableValue);
     GameplayEvents::EndOfGameSequence.Subscribe(this, &GameManager::GameplayEvents_EndOfGameSequence);
     GameplayEvents::Leveloaded.Subscribe(this, &GameManager::GameplayEvents_LevelLoaded);
+    m_mainTallyCorner = m_tallyCorner;
     ResourcesManager::Instance()->RegisterResource(RESOURCE_SHOP_PROGRESS);
     ResourcesManager::Instance()->RegisterResource(RESOURCE_CURRENT_SHOPPING);
     LoadLevel();
@@ -296,8 +298,19 @@ void GameManager::GameplayEvents_LevelLoaded()
     if (m_cursorMaterial)
         m_cursorMaterial->SetAlpha(m_cursorOpacityPerLevel[std::min<size_t>(
             static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_cursorOpacityPerLevel.size() - 1)]);
+    UseLevelTallyCorner();
     platform::Log::Line("level " + std::to_string(m_lastLeveLoaded) + " loaded");
     InstantiatePawnsAtInitPoint();
+}
+
+void GameManager::UseLevelTallyCorner()
+{
+    // Each level shows its tally beside its own truck, where the end-sequence camera looks.
+    m_tallyCorner = m_mainTallyCorner;
+    for (ZendriGameplay::Chunk* chunk :
+         ZendriGameplay::ScenarioManager::Instance()->GetChunksForLevel(m_lastLeveLoaded))
+        if (TallyCorner* corner = chunk->GetObject().GetComponentInChildren<TallyCorner>())
+            m_tallyCorner = corner;
 }
 
 void GameManager::GameplayEvents_PickupableValue(int integer)
@@ -334,7 +347,7 @@ platform::Sequence GameManager::EndOfLevel()
 
 void GameManager::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<GameState>({{"FRONT_END", 0}, {"GAMEPLAY", 1}});
+    registry.Enum<GameState>({{"FRONT_END", GameState::FRONT_END}, {"GAMEPLAY", GameState::GAMEPLAY}});
     registry.Component<GameManager>("GameManager")
         .Field("m_targetPercentages", &GameManager::m_targetPercentages)
         .Field("m_cursorOpacityPerLevel", &GameManager::m_cursorOpacityPerLevel)

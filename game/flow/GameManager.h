@@ -131,6 +131,10 @@ private:
     platform::Transform* EndSequenceSpawnPoint(int index) const;
     void AnimateTruckDrivingOff(); // the truck leaves once it has driven in
 
+    // The loaded level's own tally corner when it brings one, else the main scene's.
+    void UseLevelTallyCorner();
+
+    platform::Ref<TallyCorner> m_mainTallyCorner;
     platform::Ref<platform::Transform> m_initPoint;
     platform::Ref<InvisibleWalls> m_invisibleWalls;
     platform::Ref<DeliveryZone> m_deliveryZone;

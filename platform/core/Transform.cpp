@@ -25,28 +25,38 @@ glm::mat4 Transform::WorldMatrix() const
     return m;
 }
 
+Transform::Pose Transform::WorldPose() const
+{
+    Pose p{m_localPosition, m_localRotation, m_localScale, 0};
+    for (const Transform* t = m_parent; t; t = t->m_parent)
+    {
+        p.m_position = t->m_localPosition + t->m_localRotation * (t->m_localScale * p.m_position);
+        p.m_rotation = t->m_localRotation * p.m_rotation;
+        p.m_scale *= t->m_localScale;
+        ++p.m_depth;
+    }
+    return p;
+}
+
+Transform::Pose Transform::PoseIn(const Pose& parent) const
+{
+    return Pose{parent.m_position + parent.m_rotation * (parent.m_scale * m_localPosition),
+                parent.m_rotation * m_localRotation, parent.m_scale * m_localScale, parent.m_depth + 1};
+}
+
 glm::vec3 Transform::Position() const
 {
-    glm::vec3 p = m_localPosition;
-    for (const Transform* t = m_parent; t; t = t->m_parent)
-        p = t->m_localPosition + t->m_localRotation * (t->m_localScale * p);
-    return p;
+    return WorldPose().m_position;
 }
 
 glm::quat Transform::Rotation() const
 {
-    glm::quat r = m_localRotation;
-    for (const Transform* t = m_parent; t; t = t->m_parent)
-        r = t->m_localRotation * r;
-    return r;
+    return WorldPose().m_rotation;
 }
 
 glm::vec3 Transform::LossyScale() const
 {
-    glm::vec3 s = m_localScale;
-    for (const Transform* t = m_parent; t; t = t->m_parent)
-        s *= t->m_localScale;
-    return s;
+    return WorldPose().m_scale;
 }
 
 void Transform::SetPosition(const glm::vec3& world)
@@ -154,12 +164,14 @@ int Transform::SiblingIndex() const
 
 void Transform::SetSiblingIndex(int index)
 {
-    auto move = [index](auto& list, auto* item) {
+    auto move = [index](auto& list, auto* item)
+    {
         auto it = std::find(list.begin(), list.end(), item);
         if (it == list.end())
             return;
         list.erase(it);
-        int clamped = index < 0 || index > static_cast<int>(list.size()) ? static_cast<int>(list.size()) : index;
+        int clamped =
+            index < 0 || index > static_cast<int>(list.size()) ? static_cast<int>(list.size()) : index;
         list.insert(list.begin() + clamped, item);
     };
     if (m_parent)

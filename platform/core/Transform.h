@@ -14,6 +14,15 @@ namespace platform
 class Transform : public Component
 {
 public:
+    // A world placement, read in one walk up the parents.
+    struct Pose
+    {
+        glm::vec3 m_position{0.0f};
+        glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 m_scale{1.0f};
+        int m_depth = 0; // number of parents
+    };
+
     const glm::vec3& LocalPosition() const { return m_localPosition; }
     const glm::quat& LocalRotation() const { return m_localRotation; }
     const glm::vec3& LocalScale() const { return m_localScale; }
@@ -23,6 +32,9 @@ public:
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 WorldMatrix() const;
+    Pose WorldPose() const;
+    // The world pose given the parent's (one step of the walk WorldPose makes).
+    Pose PoseIn(const Pose& parent) const;
     glm::vec3 Position() const;
     glm::quat Rotation() const;
     glm::vec3 LossyScale() const;

@@ -4,10 +4,16 @@
 #include "platform/data/Registration.h"
 #include "platform/physics/JointConstraint.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldDetail.h"
 #include "platform/physics/Rigidbody.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <glm/gtc/quaternion.hpp>
 
 namespace platform
 {
+
+using physics_detail::ToBt;
 
 static_assert(int(ConfigurableJoint::Motion::LOCKED) == int(JointConstraint::Motion::LOCKED) &&
               int(ConfigurableJoint::Motion::LIMITED) == int(JointConstraint::Motion::LIMITED) &&
@@ -49,6 +55,36 @@ void ConfigurableJoint::ConfigureConnectedAnchor()
     Rigidbody* other = m_connectedBody.Get();
     m_connectedAnchor = other ? other->GetTransform().InverseTransformPoint(world) : world;
     m_configured = true;
+}
+
+std::unique_ptr<JointConstraint> ConfigurableJoint::BuildConstraint(const Rigidbody& own,
+                                                                    const Rigidbody* other) const
+{
+    const Transform::Pose ownPose = own.GetTransform().WorldPose();
+    const btVector3 pivotA = own.CenterOfMassFrame().inverse() * ToBt(ownPose.m_scale * m_anchor);
+    btVector3 pivotB = ToBt(m_connectedAnchor);
+    if (other)
+        pivotB = other->CenterOfMassFrame().inverse() *
+                 ToBt(other->GetTransform().WorldPose().m_scale * m_connectedAnchor);
+
+    glm::vec3 x = glm::normalize(m_axis);
+    glm::vec3 z = glm::cross(x, m_secondaryAxis);
+    if (glm::any(glm::isnan(x)) || glm::dot(z, z) < 1e-12f)
+    {
+        x = glm::vec3(1, 0, 0);
+        z = glm::vec3(0, 0, 1);
+    }
+    z = glm::normalize(z);
+    glm::vec3 y = glm::cross(z, x);
+    btMatrix3x3 axes(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    axes = own.CenterOfMassFrame().getBasis().transpose() * axes;
+
+    auto motion = [](ConfigurableJoint::Motion m) { return static_cast<JointConstraint::Motion>(m); };
+    btRigidBody& bodyB = other ? *other->NativeBody() : btTypedConstraint::getFixedBody();
+    return std::make_unique<JointConstraint>(
+        *own.NativeBody(), bodyB, pivotA, pivotB, axes,
+        std::array<JointConstraint::Motion, 3>{motion(m_xMotion), motion(m_yMotion), motion(m_zMotion)},
+        m_linearLimit.m_limit);
 }
 
 void ConfigurableJoint::SetConnectedBody(Rigidbody* body)
@@ -140,7 +176,7 @@ void Codec<ConfigurableJoint::LinearLimit>::Read(const nlohmann::json& j, Config
 
 void ConfigurableJoint::Register(TypeRegistry& registry)
 {
-    registry.Enum<Motion>({{"LOCKED", 0}, {"LIMITED", 1}, {"FREE", 2}});
+    registry.Enum<Motion>({{"LOCKED", Motion::LOCKED}, {"LIMITED", Motion::LIMITED}, {"FREE", Motion::FREE}});
     registry.Component<ConfigurableJoint>("ConfigurableJoint")
         .Field("m_connectedBody", &ConfigurableJoint::m_connectedBody)
         .Field("m_anchor", &ConfigurableJoint::m_anchor)

@@ -76,6 +76,8 @@ private:
 
     void Changed();
     void ConfigureConnectedAnchor();
+    // The solver's constraint between the two simulated bodies (other absent: the world).
+    std::unique_ptr<JointConstraint> BuildConstraint(const Rigidbody& own, const Rigidbody* other) const;
 
     Ref<Rigidbody> m_connectedBody;
     glm::vec3 m_anchor{0.0f};

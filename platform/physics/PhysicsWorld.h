@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
 #include "platform/data/LayerTable.h"
 
 #include <LinearMath/btTransform.h>
@@ -35,9 +36,9 @@ struct RaycastHit
     glm::vec3 m_point{0.0f};
     glm::vec3 m_normal{0.0f};
     float m_distance = 0.0f;
-    // Valid until the end of the frame.
-    Collider* m_collider = nullptr;
-    Rigidbody* m_rigidbody = nullptr; // the body the collider belongs to, if any
+    // Read as absent once the collider (or body) is gone.
+    Ref<Collider> m_collider;
+    Ref<Rigidbody> m_rigidbody; // the body the collider belongs to, if any
 };
 
 // The one dynamics world of all loaded scenes: gravity (0, -9.81, 0), stepped once per fixed step

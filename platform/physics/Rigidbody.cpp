@@ -4,6 +4,7 @@
 #include "platform/data/Registration.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldDetail.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -11,21 +12,7 @@
 namespace platform
 {
 
-namespace
-{
-glm::vec3 ToGlm(const btVector3& v)
-{
-    return glm::vec3(v.x(), v.y(), v.z());
-}
-btVector3 ToBt(const glm::vec3& v)
-{
-    return btVector3(v.x, v.y, v.z);
-}
-btQuaternion ToBt(const glm::quat& q)
-{
-    return btQuaternion(q.x, q.y, q.z, q.w);
-}
-} // namespace
+using namespace physics_detail;
 
 // Out of line: the members hold types only this file sees whole.
 Rigidbody::Rigidbody() = default;
@@ -148,19 +135,27 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
     AddTorque(glm::cross(position - WorldCenterOfMass(), force), mode);
 }
 
+void Rigidbody::ReadBackPose()
+{
+    const btTransform objectWorld = m_body->getWorldTransform() * m_centerOfMassInverse;
+    m_readPosition = ToGlm(objectWorld.getOrigin());
+    m_readRotation = glm::normalize(ToGlm(objectWorld.getRotation()));
+}
+
+void Rigidbody::SetCenterOfMass(const btTransform& frame)
+{
+    m_centerOfMass = frame;
+    m_centerOfMassInverse = frame.inverse();
+}
+
 glm::vec3 Rigidbody::Position() const
 {
-    if (!m_body)
-        return GetTransform().Position();
-    return ToGlm((m_body->getWorldTransform() * m_centerOfMass.inverse()).getOrigin());
+    return m_body ? m_readPosition : GetTransform().Position();
 }
 
 glm::quat Rigidbody::Rotation() const
 {
-    if (!m_body)
-        return GetTransform().Rotation();
-    btQuaternion q = (m_body->getWorldTransform() * m_centerOfMass.inverse()).getRotation();
-    return glm::normalize(glm::quat(q.w(), q.x(), q.y(), q.z()));
+    return m_body ? m_readRotation : GetTransform().Rotation();
 }
 
 void Rigidbody::SetPosition(const glm::vec3& position)
@@ -175,6 +170,7 @@ void Rigidbody::SetPosition(const glm::vec3& position)
         m_body->setInterpolationWorldTransform(bodyWorld);
         m_kinematicTarget = bodyWorld;
         m_body->activate(true);
+        ReadBackPose();
         m_world->Teleported(*this);
     }
 }
@@ -190,6 +186,7 @@ void Rigidbody::SetRotation(const glm::quat& rotation)
         m_body->setInterpolationWorldTransform(bodyWorld);
         m_kinematicTarget = bodyWorld;
         m_body->activate(true);
+        ReadBackPose();
         m_world->Teleported(*this);
     }
 }
@@ -225,7 +222,10 @@ void Rigidbody::WakeUp()
 
 void Rigidbody::Register(TypeRegistry& registry)
 {
-    registry.Enum<ForceMode>({{"FORCE", 0}, {"ACCELERATION", 1}, {"IMPULSE", 2}, {"VELOCITY_CHANGE", 3}});
+    registry.Enum<ForceMode>({{"FORCE", ForceMode::FORCE},
+                              {"ACCELERATION", ForceMode::ACCELERATION},
+                              {"IMPULSE", ForceMode::IMPULSE},
+                              {"VELOCITY_CHANGE", ForceMode::VELOCITY_CHANGE}});
     registry.Component<Rigidbody>("Rigidbody")
         .Field("m_mass", &Rigidbody::m_mass)
         .Field("m_drag", &Rigidbody::m_drag)

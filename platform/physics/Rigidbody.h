@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 #include <LinearMath/btTransform.h>
 #include <array>
@@ -20,15 +21,6 @@ namespace platform
 class Collider;
 class PhysicsWorld;
 class TypeRegistry;
-
-// A world pose as the physics world reads it from a transform hierarchy.
-struct PhysicsPose
-{
-    glm::vec3 m_position{0.0f};
-    glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 m_scale{1.0f};
-    int m_depth = 0; // of the object in its hierarchy: parents write their pose first
-};
 
 // A simulated body. Dynamic bodies write their world pose into the object's transform after every
 // physics step; kinematic bodies follow the transform and push dynamic ones out of their way.
@@ -94,6 +86,8 @@ public:
 
     // The simulated body, while the component is in the world (for other platform systems).
     btRigidBody* NativeBody() const { return m_body.get(); }
+    // The simulated body's frame (centre of mass, principal axes) in the object's frame.
+    const btTransform& CenterOfMassFrame() const { return m_centerOfMass; }
 
     static void Register(TypeRegistry& registry);
 
@@ -107,6 +101,9 @@ private:
     static constexpr int MODES = 4;
 
     void Changed(); // a setting that needs a rebuild
+    // The object's pose read off the simulated body, after anything placed the body.
+    void ReadBackPose();
+    void SetCenterOfMass(const btTransform& frame);
 
     float m_mass = 1.0f;
     float m_drag = 0.0f;
@@ -130,7 +127,7 @@ private:
     size_t m_slot = 0;
     bool m_dirty = false;
     Transform* m_transform = nullptr;
-    PhysicsPose m_pose; // of the transform at the start of the step
+    Transform::Pose m_pose; // of the transform at the start of the step
     std::unique_ptr<btRigidBody> m_body;
     std::unique_ptr<btCompoundShape> m_compound;
     std::unique_ptr<btCollisionShape> m_empty;                  // a body without solid colliders
@@ -138,8 +135,12 @@ private:
     std::vector<Collider*> m_colliders; // solid and trigger colliders that belong to it
     bool m_hasTriggers = false;         // some of them have collision objects of their own
     btTransform m_centerOfMass = btTransform::getIdentity(); // body frame in the object's frame
-    btVector3 m_inertia{0, 0, 0};                            // principal moments at the mass
-    glm::vec3 m_syncedPosition{0.0f};                        // the transform's pose as the world last left it
+    btTransform m_centerOfMassInverse = btTransform::getIdentity();
+    glm::vec3 m_readPosition{0.0f}; // the object's pose as of the body's last placement
+    glm::quat m_readRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool m_wasActive = false;         // at the last write-back: it may have moved and gone to sleep since
+    btVector3 m_inertia{0, 0, 0};     // principal moments at the mass
+    glm::vec3 m_syncedPosition{0.0f}; // the transform's pose as the world last left it
     glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     uint32_t m_layerBits = 0;    // layers of its solid colliders
     uint32_t m_collidesBits = 0; // layers those collide with

@@ -175,10 +175,12 @@ void RagdollPuppet::Snap(bool resetVelocity)
     for (Bone& bone : m_bones)
     {
         Rigidbody* body = bone.m_body.Get();
-        if (!body)
+        Transform* target = bone.m_target.Get();
+        if (!body || !target)
             continue;
-        bone.m_lastTarget = bone.m_target->Position();
-        bone.m_lastTargetRotation = bone.m_target->Rotation();
+        const Transform::Pose pose = target->WorldPose();
+        bone.m_lastTarget = pose.m_position;
+        bone.m_lastTargetRotation = pose.m_rotation;
         body->SetPosition(bone.m_lastTarget);
         body->SetRotation(bone.m_lastTargetRotation);
         if (resetVelocity && !body->IsKinematic())
@@ -199,10 +201,11 @@ void RagdollPuppet::OnPhysicsStep(float step)
     if (m_mode == Mode::KINEMATIC)
     {
         for (Bone& bone : m_bones)
-            if (Rigidbody* body = bone.m_body.Get())
+            if (Rigidbody* body = bone.m_body.Get(); body && bone.m_target)
             {
-                bone.m_lastTarget = bone.m_target->Position();
-                bone.m_lastTargetRotation = bone.m_target->Rotation();
+                const Transform::Pose pose = bone.m_target->WorldPose();
+                bone.m_lastTarget = pose.m_position;
+                bone.m_lastTargetRotation = pose.m_rotation;
                 body->GetTransform().SetPositionAndRotation(bone.m_lastTarget, bone.m_lastTargetRotation);
             }
         return;
@@ -218,10 +221,12 @@ void RagdollPuppet::Drive(float step)
     for (Bone& bone : m_bones)
     {
         Rigidbody* body = bone.m_body.Get();
-        if (!body)
+        const Transform* targetBone = bone.m_target.Get();
+        if (!body || !targetBone)
             continue;
-        const glm::vec3 target = bone.m_target->Position();
-        const glm::quat targetRotation = bone.m_target->Rotation();
+        const Transform::Pose targetPose = targetBone->WorldPose();
+        const glm::vec3 target = targetPose.m_position;
+        const glm::quat targetRotation = targetPose.m_rotation;
         const glm::vec3 targetVelocity = (target - bone.m_lastTarget) / step;
         const glm::vec3 targetSpin = RotationVector(bone.m_lastTargetRotation, targetRotation) / step;
         bone.m_lastTarget = target;
@@ -266,7 +271,7 @@ void RagdollPuppet::Drive(float step)
 
 void RagdollPuppet::Register(TypeRegistry& registry)
 {
-    registry.Enum<Mode>({{"ACTIVE", 0}, {"KINEMATIC", 1}});
+    registry.Enum<Mode>({{"ACTIVE", Mode::ACTIVE}, {"KINEMATIC", Mode::KINEMATIC}});
     registry.Component<RagdollPuppet>("RagdollPuppet")
         .Field("m_targetRoot", &RagdollPuppet::m_targetRoot)
         .Field("m_ragdollRoot", &RagdollPuppet::m_ragdollRoot)

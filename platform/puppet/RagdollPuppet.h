@@ -35,7 +35,7 @@ public:
     struct Bone
     {
         Ref<Rigidbody> m_body;
-        Transform* m_target = nullptr;
+        Ref<Transform> m_target;
         int m_parent = -1;                                // bone index of the body it is jointed to
         glm::quat m_restRelative{1.0f, 0.0f, 0.0f, 0.0f}; // rotation relative to the parent at rest
         glm::vec3 m_lastTarget{0.0f};

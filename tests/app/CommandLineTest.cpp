@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 namespace
@@ -64,6 +65,8 @@ TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
         {{"--window", "540x"}, "--window wants WIDTHxHEIGHT"},
         {{"--window", "10x960"}, "--window wants WIDTHxHEIGHT with both between 64 and 16384"},
         {{"--window", "540x960x2"}, "--window wants WIDTHxHEIGHT"},
+        {{"--report"}, "--report needs a value"},
+        {{"--report", ""}, "--report needs a non-empty value"},
     };
     for (const Case& c : cases)
     {
@@ -185,4 +188,37 @@ TEST(CommandLine, AHeadlessScreenshotTakesTheWindowSize)
         EXPECT_NE(at(480, y), bar) << "the game in the middle at row " << y;
     }
     stbi_image_free(pixels);
+}
+
+// The crowd lab's scripted drag leaves a report in the agreed shape; an unwritable report fails the run.
+TEST(CommandLine, ReportSummarisesFramesAndTheCrowd)
+{
+    TempDir dir;
+    const std::string report = (dir.m_path / "r.json").string();
+    Result r = RunGame({"--headless", "--fixed-dt", "--seed", "1", "--save", (dir.m_path / "s.db").string(),
+                        "--scene", "crowd-lab", "--input",
+                        std::string(AISLEMOB_DATA_DIR) + "/input/crowd-lab-drag.json", "--frames", "240",
+                        "--report", report});
+    ASSERT_EQ(r.m_status, 0) << r.m_output;
+    const nlohmann::json j = nlohmann::json::parse(std::ifstream(report));
+    EXPECT_EQ(j["frames"], 240);
+    EXPECT_GT(j["frame_ms"]["median"].get<double>(), 0.0);
+    EXPECT_GE(j["frame_ms"]["p99"].get<double>(), j["frame_ms"]["median"].get<double>());
+    const auto& crowd = j["crowd"];
+    ASSERT_EQ(crowd["leader"].size(), 3u);
+    EXPECT_GT(crowd["leader"][2].get<double>(), 5.0) << "the drag ran the leader forward";
+    ASSERT_EQ(crowd["followers"].size(), 20u);
+    for (const auto& f : crowd["followers"])
+    {
+        EXPECT_EQ(f["position"].size(), 3u);
+        EXPECT_TRUE(f["state"] == "ACTIVE" || f["state"] == "DEAD");
+    }
+    EXPECT_GT(crowd["falls"].get<int>(), 0) << "four seconds in, the wall has tripped someone";
+    EXPECT_TRUE(crowd["get_ups"].is_number_integer());
+    EXPECT_TRUE(crowd["jumps"].is_number_integer());
+
+    Result bad = RunGame({"--headless", "--frames", "2", "--save", (dir.m_path / "s.db").string(), "--report",
+                          (dir.m_path / "missing/r.json").string()});
+    EXPECT_EQ(bad.m_status, 1);
+    EXPECT_NE(bad.m_output.find("report: cannot write"), std::string::npos) << bad.m_output;
 }

@@ -136,11 +136,12 @@ int RunAutoplay(const std::filesystem::path& save, const std::filesystem::path& 
 }
 } // namespace
 
-// The command line's autoplay run with a report, twice from the same empty save and seed.
+// The command line's autoplay run with a report, twice from the same empty save and seed: the same
+// report but for the frame times, which are measured on the clock.
 TEST(AutoplayReport, SameSeedSameReport)
 {
     TempDir dir;
-    std::string first;
+    nlohmann::json first;
     for (int run = 0; run < 2; ++run)
     {
         const std::filesystem::path save = dir.m_path / ("save" + std::to_string(run) + ".db");
@@ -152,11 +153,11 @@ TEST(AutoplayReport, SameSeedSameReport)
         EXPECT_EQ(json["levels"][0]["number"], 1) << text;
         EXPECT_EQ(json["levels"][0]["scene"], "supermarket7 - single room") << text;
         EXPECT_EQ(json["wallet"]["adds_up"], true) << text;
-        // Frame times are measured on the clock; everything else repeats.
+        ASSERT_TRUE(json.contains("frame_ms")) << text;
         json.erase("frame_ms");
         if (run == 0)
-            first = json.dump(2);
+            first = json;
         else
-            EXPECT_EQ(json.dump(2), first);
+            EXPECT_EQ(json, first);
     }
 }

@@ -1,4 +1,5 @@
 #include "FlowFixture.h"
+#include "game/flow/Chunk.h"
 #include "game/shop/Tally.h"
 #include "platform/ui/Text.h"
 
@@ -207,4 +208,28 @@ TEST_F(LevelCompleteFlow, ContinuePressedTwiceLeavesOnce)
     m_engine->Frames(120);
     EXPECT_EQ(Count("Leveloaded"), 1);
     EXPECT_EQ(Manager().GetGameState(), GameManager::GameState::FRONT_END);
+}
+
+// The tally shows goods beside the loaded level's truck: a level's own corner wins over the main
+// scene's, which stays the fallback for a level that brings none.
+TEST_F(FlowFixture, TheTallyRunsInTheLoadedLevelsOwnCornerElseInTheMainScenes)
+{
+    auto levelOf = [](TallyCorner* corner)
+    { return corner ? corner->GetObject().GetComponentInParent<ZendriGameplay::Chunk>() : nullptr; };
+    Boot();
+    ASSERT_NE(Manager().GetTallyCorner(), nullptr);
+    EXPECT_NE(levelOf(Manager().GetTallyCorner()), nullptr);
+
+    TempDir dir;
+    std::filesystem::copy(AISLEMOB_DATA_DIR, dir.m_path / "data", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(dir.m_path / "data/scenes/Template.json",
+                               dir.m_path / "data/scenes/supermarket8 - tutorial.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    s_events.clear();
+    m_engine.reset();
+    m_engine = std::make_unique<TestEngine>(dir.m_path / "data");
+    Boot();
+    ASSERT_NE(Manager().GetTallyCorner(), nullptr);
+    EXPECT_EQ(levelOf(Manager().GetTallyCorner()), nullptr);
+    EXPECT_EQ(Manager().GetTallyCorner()->GetObject().Name(), "Tally Corner");
 }
