@@ -25,6 +25,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PlayArea.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/UIAnimator.h"
@@ -457,9 +458,12 @@ void AutoPlayer::PushTowards(const glm::vec3& direction, float deflection)
         m_lastSteer = now;
         return;
     }
-    const glm::vec2 wanted = m_centre + StickTowards(direction, CameraYaw()) * (THUMB_REACH * deflection);
+    // The thumb's figures are pixels of a 960-pixel-high play area, as the joypad's are.
+    const float scale = platform::ui::PlayArea::PixelScale();
+    const glm::vec2 wanted =
+        m_centre + StickTowards(direction, CameraYaw()) * (THUMB_REACH * scale * deflection);
     // A thumb slides; it does not jump.
-    const float reach = THUMB_SPEED * static_cast<float>(std::max(now - m_lastSteer, 0.0));
+    const float reach = THUMB_SPEED * scale * static_cast<float>(std::max(now - m_lastSteer, 0.0));
     const glm::vec2 step = wanted - m_thumb;
     m_thumb += glm::length(step) > reach ? step * (reach / glm::length(step)) : step;
     m_lastSteer = now;

@@ -176,7 +176,7 @@ const UpgradeCost* UpgradeManager::CostOf(Type type) const
 
 void UpgradeManager::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<Type>({{"CROWD", 0}, {"TIME", 1}, {"EARNINGS", 2}});
+    registry.Enum<Type>({{"CROWD", Type::CROWD}, {"TIME", Type::TIME}, {"EARNINGS", Type::EARNINGS}});
     registry.Component<UpgradeManager>("UpgradeManager")
         .Field("m_crowdCost", &UpgradeManager::m_crowdCost)
         .Field("m_timeCost", &UpgradeManager::m_timeCost)

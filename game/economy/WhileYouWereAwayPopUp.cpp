@@ -41,6 +41,5 @@ void WhileYouWereAwayPopUp::Register(platform::TypeRegistry& registry)
         .Field("m_amount", &WhileYouWereAwayPopUp::m_amount)
         .Operation("Configure", &WhileYouWereAwayPopUp::Configure)
         .Operation("OnCollectPressed", &WhileYouWereAwayPopUp::OnCollectPressed)
-        .Operation("Close", &WhileYouWereAwayPopUp::Close)
-        .Operation("OnClosedPopUpPressed", &WhileYouWereAwayPopUp::OnClosedPopUpPressed);
+        .Base<ZendriCore::PopUpBase>();
 }

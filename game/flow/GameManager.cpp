@@ -347,7 +347,7 @@ platform::Sequence GameManager::EndOfLevel()
 
 void GameManager::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<GameState>({{"FRONT_END", 0}, {"GAMEPLAY", 1}});
+    registry.Enum<GameState>({{"FRONT_END", GameState::FRONT_END}, {"GAMEPLAY", GameState::GAMEPLAY}});
     registry.Component<GameManager>("GameManager")
         .Field("m_targetPercentages", &GameManager::m_targetPercentages)
         .Field("m_cursorOpacityPerLevel", &GameManager::m_cursorOpacityPerLevel)

@@ -40,12 +40,13 @@ void Screen::OnBlackClicked()
 
 void Screen::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<GameScreenManager::ScreenID>({{"NONE", 0},
-                                                {"START_SCREEN", 1},
-                                                {"GAMEPLAY_SCREEN", 2},
-                                                {"LEVEL_COMPLETE", 3},
-                                                {"GAME_OVER", 4},
-                                                {"LEVEL_SELECT", 5}});
+    registry.Enum<GameScreenManager::ScreenID>(
+        {{"NONE", GameScreenManager::ScreenID::NONE},
+         {"START_SCREEN", GameScreenManager::ScreenID::START_SCREEN},
+         {"GAMEPLAY_SCREEN", GameScreenManager::ScreenID::GAMEPLAY_SCREEN},
+         {"LEVEL_COMPLETE", GameScreenManager::ScreenID::LEVEL_COMPLETE},
+         {"GAME_OVER", GameScreenManager::ScreenID::GAME_OVER},
+         {"LEVEL_SELECT", GameScreenManager::ScreenID::LEVEL_SELECT}});
     auto builder = registry.Component<Screen>("UI.Screen");
     AddFields(builder);
 }

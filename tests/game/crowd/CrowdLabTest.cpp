@@ -66,8 +66,8 @@ TEST(CrowdLab, ScriptedDragRunsTheCrowdOverTheWallThroughTheJumpZoneAndTheFan)
     EXPECT_GT(windFalls, 0) << "the fan blows someone over";
     EXPECT_GT(FlockAgentPawn::s_fallCount - falls, wallFalls - 1);
     EXPECT_GT(leader->GetPosition().z, leaderStart + 25.0f) << "the leader has crossed the lab";
-    int near = 0;
+    int across = 0;
     for (FlockAgentPawn* f : followers)
-        near += glm::length(f->GetPosition() - leader->GetPosition()) < 12.0f;
-    EXPECT_GE(near, 15) << "the crowd stays with its leader";
+        across += f->GetPosition().z > 35.0f;
+    EXPECT_EQ(across, 20) << "the whole crowd came along past the wall and the jump zone";
 }

@@ -152,22 +152,27 @@ TEST_F(RenderDrawing, HalfTransparentThingsBlendWithWhatIsBehindThem)
 
 TEST_F(RenderDrawing, TheCameraViewportLetterboxesAndTheFrameFollowsTheWindowSize)
 {
+    const glm::ivec3 bar(glm::round(Renderer::BAR_COLOUR * 255.0f));
     m_camera->SetViewport({0.25f, 0.0f, 0.5f, 1.0f});
     m_engine.RunFrame();
     Window::Image image = m_window->Capture();
     ASSERT_EQ(image.m_width, 180);
     ASSERT_EQ(image.m_height, 320);
-    EXPECT_EQ(glm::ivec3(image.At(10, 160)), glm::ivec3(0)) << "left bar";
-    EXPECT_EQ(glm::ivec3(image.At(170, 160)), glm::ivec3(0)) << "right bar";
+    EXPECT_EQ(glm::ivec3(image.At(10, 160)), bar) << "left bar";
+    EXPECT_EQ(glm::ivec3(image.At(170, 160)), bar) << "right bar";
     EXPECT_EQ(glm::ivec3(image.At(90, 310)), glm::ivec3(0, 0, 255)) << "the camera's background";
 
+    // A landscape window: the portrait play area (113 x 200) is centred in it, the camera's viewport
+    // is a part of the play area.
     SDL_SetWindowSize(m_window->Handle(), 240, 200);
     m_engine.RunFrame();
     image = m_window->Capture();
     EXPECT_EQ(image.m_width, 240);
     EXPECT_EQ(image.m_height, 200);
-    EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(240, 200));
-    EXPECT_EQ(glm::ivec3(image.At(30, 100)), glm::ivec3(0));
+    EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(113, 200));
+    EXPECT_EQ(m_window->PlayArea(), glm::ivec4(63, 0, 113, 200));
+    for (int x : {30, 80, 160, 210})
+        EXPECT_EQ(glm::ivec3(image.At(x, 100)), bar) << x;
     EXPECT_EQ(glm::ivec3(image.At(120, 195)), glm::ivec3(0, 0, 255));
 }
 
