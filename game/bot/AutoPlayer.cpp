@@ -335,7 +335,8 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     const BotGoal goal = ChooseBotGoal(situation);
 
     int goalNode = NavGrid::NONE;
-    std::string decision;
+    // What is logged: the goal and its target when they change, not every step of a moving item.
+    std::string decision, detail;
     m_goal = goal;
     m_hasGoal = goal != BotGoal::WAIT;
     if (goal == BotGoal::ITEM)
@@ -344,16 +345,16 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         m_targetItem = item.m_object.Get();
         m_goalPoint = item.m_view.m_position;
         goalNode = item.m_node;
-        decision = "go to item " + item.m_object->Name() +
-                   Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
+        decision = "go to item " + item.m_object->Name();
+        detail = Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
     }
     else if (goal == BotGoal::TRUCK)
     {
         m_targetItem = nullptr;
         m_goalPoint = truck;
         goalNode = truckNode;
-        decision =
-            "go to the truck with " + std::to_string(carriers) + " of " + std::to_string(crowd) + " carrying";
+        decision = "go to the truck";
+        detail = " with " + std::to_string(carriers) + " of " + std::to_string(crowd) + " carrying";
     }
     else
     {
@@ -362,10 +363,11 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     }
     if (decision != m_lastDecision)
     {
-        platform::Log::Line("autoplay: " + decision);
+        platform::Log::Line("autoplay: " + decision + detail);
         m_lastDecision = decision;
         m_progressMark = leader;
         m_progressSince = now;
+        m_sweeping = false;
     }
     m_path = from != NavGrid::NONE && goalNode != NavGrid::NONE ? m_grid.FindPath(from, goalNode)
                                                                 : std::vector<int>{};
@@ -421,6 +423,21 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         const size_t ahead = m_pathIndex + LOOKAHEAD_NODES;
         if (ahead < m_path.size())
             aim = m_grid.GetNode(m_path[ahead]).m_position;
+    }
+    // Close to an item the leader runs on past it, so the crowd behind sweeps over it and grabs it.
+    if (m_goal == BotGoal::ITEM)
+    {
+        const glm::vec3 toItem = Flat(m_goalPoint - leader);
+        if (!m_sweeping && glm::length(toItem) < SWEEP_START && glm::length(toItem) > 1e-3f)
+        {
+            m_sweeping = true;
+            m_sweepDirection = glm::normalize(toItem);
+        }
+        if (m_sweeping)
+            aim = m_goalPoint + m_sweepDirection * SWEEP_PAST;
+        // Run through and the item is still there: come round at it again.
+        if (m_sweeping && glm::length(Flat(aim - leader)) < 2.0f * ARRIVED)
+            m_sweeping = false;
     }
     const glm::vec3 towards = Flat(aim - leader);
     PushTowards(towards, glm::length(towards) > ARRIVED ? 1.0f : 0.0f);
