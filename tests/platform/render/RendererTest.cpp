@@ -175,3 +175,26 @@ TEST_F(RenderDrawing, TheCameraViewportLetterboxesAndTheFrameFollowsTheWindowSiz
         EXPECT_EQ(glm::ivec3(image.At(x, 100)), bar) << x;
     EXPECT_EQ(glm::ivec3(image.At(120, 195)), glm::ivec3(0, 0, 255));
 }
+
+// Frames with drawing off leave nothing to capture and cost no draw call; drawing once afterwards
+// shows the state the last frame left, as a headless run's screenshot does.
+TEST_F(RenderDrawing, WithDrawingOffOnlyADrawNowDraws)
+{
+    MeshRenderer* box = Add(Mesh::Shape::BOX, std::make_shared<Material>(glm::vec4(1.0f, 0.1f, 0.1f, 1.0f)),
+                            glm::vec3(0.0f, 0.5f, 0.0f));
+    m_engine.SetDrawing(false);
+    for (int i = 0; i < 5; ++i)
+        m_engine.RunFrame();
+    EXPECT_EQ(m_renderer->LastFrame().m_drawCalls, 0);
+    EXPECT_TRUE(m_window->Capture().m_rgba.empty());
+
+    // Moved in the last frame: the drawing shows where it stands now.
+    const glm::vec3 moved(1.5f, 0.5f, 0.5f);
+    box->GetObject().GetTransform().SetPosition(moved);
+    m_engine.RunFrame();
+    m_engine.DrawNow();
+    EXPECT_GT(m_renderer->LastFrame().m_drawCalls, 0);
+    const Window::Image image = m_window->Capture();
+    ASSERT_FALSE(image.m_rgba.empty());
+    EXPECT_EQ(Dominant(PixelAt(image, moved)), 0);
+}
