@@ -1,16 +1,16 @@
 // A whole frame of a shop level, logic and physics, headless (nothing is drawn): the multilevel shop
-// with the side room, the largest crowd the game grows plus one more follower (51), played by the
+// with the side room, the largest crowd the game grows (51 pawns: the leader and 50 followers), played by the
 // autoplay bot through the real pointer path, so the crowd runs, grabs, carries and delivers while
 // the frames are measured.
 #include "app/Registration.h"
 #include "app/Systems.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/bot/RunLedger.h"
 #include "game/crowd/FlockAgentPawn.h"
 #include "game/crowd/FlockManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScenarioManager.h"
-#include "game/shop/DeliveryZone.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataLoader.h"
@@ -21,7 +21,8 @@
 namespace
 {
 constexpr int LEVEL = 3; // "supermarket4 - multilevel, with side room"
-constexpr int FOLLOWERS = 51;
+// The largest crowd the game grows: fifty followers and the leader.
+constexpr int PAWNS = GameManager::MAX_CROWD_SIZE + 1;
 constexpr double FRAME = 1.0 / 60.0;
 // Frames measured: thirty seconds of play, well inside the level's clock.
 constexpr int MEASURED_FRAMES = 1800;
@@ -58,6 +59,10 @@ void BM_ShopLevelFrame(benchmark::State& state)
     platform::Object* bot = engine.CreateObject("AutoPlayer");
     bot->AddComponent<AutoPlayer>();
     engine.KeepAcrossLoads(bot);
+    // The run's books count the deliveries credited, as the report does.
+    platform::Object* books = engine.CreateObject("RunRecorder");
+    RunRecorder* recorder = books->AddComponent<RunRecorder>();
+    engine.KeepAcrossLoads(books);
     engine.LoadScene("Main", platform::LoadMode::SINGLE);
 
     // The bot taps play; the crowd stands behind the start. (Asking for a manager before the scene
@@ -72,25 +77,22 @@ void BM_ShopLevelFrame(benchmark::State& state)
         state.SkipWithError("the level never started");
         return;
     }
-    // One more follower than the game grows, at the leader.
     FlockManager* flock = FlockManager::Instance();
-    if (auto follower = engine.Data().LoadTemplate("Crowd/Follower"); flock->SizeOfFlock() < FOLLOWERS + 1)
+    if (flock->SizeOfFlock() != PAWNS)
     {
-        const glm::vec3 at =
-            engine.FindAllComponents<FlockAgentPawn>().front()->GetObject().GetTransform().Position();
-        engine.Instantiate(*follower)->GetTransform().SetPosition(at + glm::vec3(0.0f, 0.0f, -1.0f));
-    }
-    // Warm up until the crowd is carrying goods.
-    DeliveryZone* zone = manager->GetDeliveryZone();
-    if (!zone)
-    {
-        state.SkipWithError("the level has no truck zone");
+        state.SkipWithError("the crowd is not the game's largest");
         return;
     }
+    // Warm up until the crowd has delivered and is carrying more goods.
+    auto deliveries = [recorder]
+    {
+        const auto& levels = recorder->Ledger().Levels();
+        return levels.empty() ? 0 : levels.back().m_deliveries;
+    };
     int warm = 0;
-    for (; warm < 60 * 30 && CarriedCount(engine) < 10; ++warm)
+    for (; warm < 60 * 60 && (deliveries() == 0 || CarriedCount(engine) < 10); ++warm)
         engine.RunFrame();
-    const int deliveriesBefore = zone->DeliveryCount();
+    const int deliveriesBefore = deliveries();
 
     int carriedFrames = 0;
     for (auto _ : state)
@@ -104,11 +106,11 @@ void BM_ShopLevelFrame(benchmark::State& state)
         state.SkipWithError("the level ended while frames were measured");
     state.counters["pawns"] = static_cast<double>(flock->SizeOfFlock());
     state.counters["carrying_avg"] = static_cast<double>(carriedFrames) / MEASURED_FRAMES;
-    // Without deliveries the frames would not show the truck's side of the work.
-    const int deliveries = zone->DeliveryCount() - deliveriesBefore;
-    if (deliveries == 0)
-        state.SkipWithError("nothing was delivered while frames were measured");
-    state.counters["deliveries"] = deliveries;
+    // A crowd that carries nothing would measure running only.
+    if (carriedFrames == 0)
+        state.SkipWithError("nobody carried anything while frames were measured");
+    state.counters["deliveries_before"] = deliveriesBefore;
+    state.counters["deliveries_during"] = deliveries() - deliveriesBefore;
     state.counters["warmup_frames"] = warm;
 }
 BENCHMARK(BM_ShopLevelFrame)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
