@@ -77,7 +77,7 @@ void GameManager::Init()
 
 int GameManager::SizeOfMob() const
 {
-    return UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::CROWD) + 2;
+    return economy::CrowdSize(UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::CROWD));
 }
 
 void GameManager::LoadLevel()
