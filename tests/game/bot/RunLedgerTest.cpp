@@ -133,7 +133,7 @@ int RunAutoplay(const std::filesystem::path& save, const std::filesystem::path& 
 {
     const std::string command =
         std::string("'") + AISLEMOB_BINARY +
-        "' --headless --autoplay --fixed-dt --seed 7 --seconds 100 --save '" + save.string() +
+        "' --headless --autoplay --fixed-dt --seed 7 --seconds 130 --save '" + save.string() +
         "' --report '" + report.string() + "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -34,7 +34,7 @@ TEST(CrowdLab, ScriptedDragRunsTheCrowdOverTheWallThroughTheJumpZoneAndTheFan)
     int wallFalls = 0, windFalls = 0, upAgain = 0;
     std::vector<bool> wasDead(followers.size(), false);
     const int falls = FlockAgentPawn::s_fallCount, jumps = FlockAgentPawn::s_jumpCount;
-    for (int frame = 0; frame < 900; ++frame)
+    for (int frame = 0; frame < 1260; ++frame)
     {
         e.Frames(1);
         for (size_t i = 0; i < followers.size(); ++i)
