@@ -11,31 +11,31 @@ camera); one character is one unit. Rows are padded to the widest one. Extras in
 TUTORIAL = {
     "scene": "supermarket8 - tutorial",
     "pitch": 0.9,
-    "shop_rows": (6, 17),
+    "shop_rows": (6, 15),
     "wall": "wall_mint",
     "stripes": [(4, 4), (11, 11)],
+    # Short from the doors to the back, with the truck zone right of centre, so that the truck
+    # parked beside it and the goods are in view from the start.
     "plan": """
 ,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,
-,,,,,,,TT,,,,,,,
+,,,,,,,,,,TT,,,,
 ,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,
-#####......#####
-#.ttt......ttt.#
+#####........###
+#.ttt........tt#
 #..............#
 #..xx.x..x.xx..#
 #..............#
 #.SSSS....SSSS.#
 #..............#
-#..............#
 #.C............#
-#..............#
 #..............#
 #####DDDDD######
 ,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,
-,,,,,,,@,,,,,,,,
+,,,,,@,,,,,,,,,,
 ,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,
 """,

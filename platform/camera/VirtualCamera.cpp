@@ -33,7 +33,9 @@ glm::quat VirtualCamera::DesiredRotation(const glm::vec3& from) const
     const Transform* lookAt = m_lookAt.Get();
     if (!lookAt)
         return GetTransform().Rotation();
-    const glm::vec3 toTarget = lookAt->Position() - from;
+    const Transform* parent = GetTransform().Parent();
+    const glm::quat space = parent ? parent->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 toTarget = lookAt->Position() + space * m_lookAtOffset - from;
     if (glm::dot(toTarget, toTarget) < 1e-10f)
         return m_tracking ? m_rotation : GetTransform().Rotation();
     const glm::vec3 forward = glm::normalize(toTarget);
@@ -77,6 +79,7 @@ void VirtualCamera::Register(TypeRegistry& registry)
         .Field("m_follow", &VirtualCamera::m_follow)
         .Field("m_lookAt", &VirtualCamera::m_lookAt)
         .Field("m_followOffset", &VirtualCamera::m_followOffset)
+        .Field("m_lookAtOffset", &VirtualCamera::m_lookAtOffset)
         .Field("m_priority", &VirtualCamera::m_priority)
         .Field("m_fieldOfView", &VirtualCamera::m_fieldOfView)
         .Field("m_blendTime", &VirtualCamera::m_blendTime)

@@ -37,6 +37,10 @@ public:
     void SetLookAt(Transform* target) { m_lookAt = target; }
     const glm::vec3& FollowOffset() const { return m_followOffset; }
     void SetFollowOffset(const glm::vec3& offset) { m_followOffset = offset; }
+    // Aims this far from the look-at target (same axes as the follow offset): a point ahead of a
+    // runner puts more of the way ahead on screen.
+    const glm::vec3& LookAtOffset() const { return m_lookAtOffset; }
+    void SetLookAtOffset(const glm::vec3& offset) { m_lookAtOffset = offset; }
     int Priority() const { return m_priority; }
     void SetPriority(int priority) { m_priority = priority; }
     // Vertical degrees given to the real camera; 0 leaves the camera's own.
@@ -71,6 +75,7 @@ private:
     Ref<Transform> m_follow;
     Ref<Transform> m_lookAt;
     glm::vec3 m_followOffset{0.0f};
+    glm::vec3 m_lookAtOffset{0.0f};
     int m_priority = 10;
     float m_fieldOfView = 0.0f;
     float m_blendTime = 0.5f;

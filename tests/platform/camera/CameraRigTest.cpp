@@ -142,6 +142,30 @@ TEST_F(CameraRigs, TheFollowOffsetTurnsWithTheParentAndTheCameraAimsAtItsLookAtT
     }
 }
 
+// The aim point is the look-at target moved by the look-at offset, turned with the parent like the
+// follow offset: the camera stays where it was and looks past the target.
+TEST_F(CameraRigs, TheCameraAimsTheLookAtOffsetPastItsTarget)
+{
+    Object* target = m_engine->CreateObject("Target");
+    target->GetTransform().SetPosition({3, 0, 0});
+    Object* parent = m_engine->CreateObject("Parent");
+    parent->GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    VirtualCamera* v = Make("Ahead", 10, {0, 0, 0});
+    v->GetTransform().SetParent(&parent->GetTransform());
+    v->SetFollow(&target->GetTransform());
+    v->SetLookAt(&target->GetTransform());
+    v->SetFollowOffset({0, 2, -5});
+    v->SetLookAtOffset({0, 0, 4});
+    m_engine.Frames(1);
+    const platform::Transform& t = m_camera->GetTransform();
+    const glm::vec3 camera(-2, 2, 0); // (0, 2, -5) turned a quarter about y is (-5, 2, 0)
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(t.Position()[i], camera[i], 1e-5f);
+    const glm::vec3 aim = glm::normalize(glm::vec3(7, 0, 0) - camera); // (0, 0, 4) turned is (4, 0, 0)
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(t.Forward()[i], aim[i], 1e-5f);
+}
+
 TEST_F(CameraRigs, DampingLagsBehindAMovingTargetAndSettlesOnIt)
 {
     Object* target = m_engine->CreateObject("Target");
