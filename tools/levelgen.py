@@ -328,9 +328,10 @@ class Level:
             kind = small[(k + 3) % len(small)]
             for side in (0.35, -0.35):
                 self.goods_row(kind, cx, cz, n, horizontal, TABLE_TOP, side if horizontal else -side)
+        stacks = [kk for kk in self.plan.get("stack_kinds", []) if kk in self.items]
         for k, (c, rw) in enumerate(self.cells("x")):
             if small:
-                kind = small[(k + 1) % len(small)]
+                kind = stacks[k % len(stacks)] if stacks else small[(k + 1) % len(small)]
                 self.place_item(kind, self.x(c) - 0.22, 0, self.z(rw) - 0.22)
                 self.place_item(kind, self.x(c) + 0.22, 0, self.z(rw) + 0.22)
         big = [b for b in self.plan.get("bigs", self.big_kinds()) if b in self.items]

@@ -3,6 +3,8 @@
 Rows run from the far end of the level (top, the truck's side) to the start (bottom, nearest the
 camera); one character is one unit. Rows are padded to the widest one. Extras in plan cells:
     shop_rows   (first, last): the rows the shop floor covers (walls included)
+    themes      the kinds on each shelf's two sides, shelf by shelf; stack_kinds: the floor stacks'
+                kinds in plan order (rows top to bottom), repeated
     platforms   raised floors: cells (col0, row0, col1, row1, height), rails, shelves, stacks
     ramps       cells (col0, col1, row_low, row_high, height): rises from row_low up to row_high
     truck_height, tally_offset  where the truck stands and where the tally shows goods beside it
@@ -42,13 +44,16 @@ TUTORIAL = {
     "bounds_front": -8.0,
 }
 
+# Short and dense: the dear goods stand in floor stacks along the middle aisle from the doors to the
+# truck, where a small crowd runs past them on every trip; the shelves beside it hold cheap goods.
 SINGLE_ROOM = {
     "scene": "supermarket7 - single room",
-    "bigs": ["Television"],
     "pitch": 1.6,
-    "shop_rows": (7, 32),
+    "shop_rows": (7, 21),
     "wall": "wall",
     "stripes": [(5, 5), (16, 16)],
+    "themes": [["Apple", "SodaCan"], ["Orange", "SodaCan"], ["WaterBottle", "Apple"], ["SodaCan", "Orange"]],
+    "stack_kinds": ["Watermelon", "CardboardBox", "CerealBox", "CardboardBox"],
     "plan": """
 ,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,
@@ -58,31 +63,20 @@ SINGLE_ROOM = {
 ,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,
 #######........#######
-#...............B....#
-#.tttt..x....x..tttt.#
+#.......x....x.......#
+#..ttt...........ttt.#
+#.........xx.........#
+#...SSSSS....SSSSS...#
+#........x..x........#
 #....................#
-#.SSSSSS......SSSSSS.#
+#...SSSSS....SSSSS...#
+#.........xx.........#
 #....................#
-#....................#
-#.SSSSSS......SSSSSS.#
-#....................#
-#.......o....o.......#
-#.SSSSSS......SSSSSS.#
-#....................#
-#....................#
+#..CC....x....x..CC..#
 #....................#
 #....................#
 #....................#
-#....................#
-#....................#
-#...CC...CC...CC.....#
-#....................#
-#....................#
-#....................#
-#....................#
-#....................#
-#....................#
-########DDDDD#########
+######DDDDDDDDD#######
 ,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,@,,,,,,,,,,,
