@@ -17,7 +17,7 @@ TUTORIAL = {
     "wall": "wall_mint",
     "stripes": [(4, 4), (11, 11)],
     # Short from the doors to the back, with the truck zone right of centre, so that the truck
-    # parked beside it and the goods are in view from the start.
+    # parked beside it and the goods are in view from the start; most goods stand on the floor.
     "plan": """
 ,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,
@@ -26,15 +26,15 @@ TUTORIAL = {
 ,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,
 #####........###
-#.ttt........tt#
-#..............#
+#.ttt...x.x..tt#
+#....x..x..x...#
 #..xx.x..x.xx..#
-#..............#
+#.....x..x.....#
 #.SSSS....SSSS.#
-#..............#
+#.....x..x.....#
 #.C............#
 #..............#
-#####DDDDD######
+####DDDDDDD#####
 ,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,
 ,,,,,@,,,,,,,,,,
@@ -72,7 +72,7 @@ SINGLE_ROOM = {
 #...SSSSS....SSSSS...#
 #.........xx.........#
 #....................#
-#..CC....x....x..CC..#
+#..CC............CC..#
 #....................#
 #....................#
 #....................#
@@ -108,7 +108,7 @@ TWO_ROOMS = {
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 #########........#########
-#.........B..............#
+#.....B.........B........#
 #.tttt..x.....x....tttt..#
 #..........xx............#
 #.SSSSSS.........SSSSSSS.#

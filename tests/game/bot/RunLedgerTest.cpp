@@ -81,6 +81,8 @@ TEST_F(Books, FollowAPlayedLevelAndTheUpgradesBought)
         for (int level = 1; level < upgrades->GetLevel(type); ++level)
             spent += upgrades->GetCost(level, type);
     EXPECT_GT(spent, 0) << "the bot bought nothing";
+    // Taken now: a level won in this attempt is followed by the next one, with its own target.
+    const int64_t target = Manager().LevelTargetValue();
 
     // Besides what the crowd brings in, three credits as items make when their flight to the bin begins.
     auto* resources = ZendriGameplay::ResourcesManager::Instance();
@@ -106,7 +108,7 @@ TEST_F(Books, FollowAPlayedLevelAndTheUpgradesBought)
     EXPECT_GE(credited, 125);
     EXPECT_EQ(level.m_delivered, credited);
     EXPECT_GE(level.m_deliveries, 3);
-    EXPECT_EQ(level.m_target, Manager().LevelTargetValue());
+    EXPECT_EQ(level.m_target, target);
     EXPECT_NEAR(level.m_playSeconds,
                 GameManager::INITIAL_TIME +
                     GameManager::INCREMENT_TIME * (upgrades->GetLevel(UpgradeManager::Type::TIME) - 1),
@@ -131,10 +133,9 @@ std::string ReadFile(const std::filesystem::path& file)
 
 int RunAutoplay(const std::filesystem::path& save, const std::filesystem::path& report)
 {
-    const std::string command =
-        std::string("'") + AISLEMOB_BINARY +
-        "' --headless --autoplay --fixed-dt --seed 7 --seconds 130 --save '" + save.string() +
-        "' --report '" + report.string() + "' > /dev/null 2>&1";
+    const std::string command = std::string("'") + AISLEMOB_BINARY +
+                                "' --headless --autoplay --fixed-dt --seed 7 --seconds 130 --save '" +
+                                save.string() + "' --report '" + report.string() + "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
