@@ -179,6 +179,11 @@ nlohmann::json DataLoader::ReadJson(const std::filesystem::path& file, const std
                         "not valid JSON at line " + std::to_string(line) + ", column " +
                             std::to_string(column));
     }
+    catch (const nlohmann::json::exception& e)
+    {
+        // A number past what a double holds, and the like: the parser names no position.
+        throw LoadError(shownName, "", "", std::string("not readable JSON: ") + e.what());
+    }
 }
 
 std::shared_ptr<const SceneDesc> DataLoader::LoadSceneDesc(const std::string& name)

@@ -62,6 +62,7 @@ TEST_F(Data, ABrokenFileNamesFileObjectAndFieldAndCreatesNothing)
             "m_onPoke": [{"target": "A", "component": "Probe", "operation": "Explode"}]}]}]})",
          {"object \"A\"", "field \"m_onPoke\"", "no bindable operation \"Explode\""}},
         {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", {"scenes/Bad.json", "line 2", ""}},
+        {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", {"scenes/Bad.json", "not readable JSON", ""}},
     };
     for (const Case& c : cases)
     {
