@@ -130,8 +130,13 @@ std::filesystem::path DataLoader::Resolve(const std::string& folder, const std::
             refuse("would leave the data folder");
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     }
-    std::filesystem::path base = std::filesystem::weakly_canonical(m_dataDir / folder);
-    std::filesystem::path full = std::filesystem::weakly_canonical(base / (name + extension));
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::weakly_canonical(m_dataDir / folder, error);
+    std::filesystem::path full;
+    if (!error)
+        full = std::filesystem::weakly_canonical(base / (name + extension), error);
+    if (error)
+        refuse("cannot be looked up: " + error.message()); // too long, and the like
     auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
     if (b != base.end())
         refuse("would leave the data folder"); // through a link pointing outside
