@@ -15,6 +15,7 @@ namespace
 const char* const SCENES = "scenes";
 const char* const TEMPLATES = "templates";
 const char* const ASSETS = "assets";
+constexpr long MAX_DEPTH = 200;
 
 std::string Join(const std::string& path, const std::string& name)
 {
@@ -316,6 +317,9 @@ ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& f
         name = j["name"].get<std::string>();
     }
     const std::string path = Join(parentPath, name);
+    // Deeper trees than any scene needs would only exhaust the stack of the recursive passes below.
+    if (std::count(path.begin(), path.end(), '/') >= MAX_DEPTH)
+        throw LoadError(file, path, "children", "objects nested deeper than " + std::to_string(MAX_DEPTH));
     static const char* const KEYS[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                        "scale", "components", "children", "template", "overrides"};
     for (auto& [key, value] : j.items())
