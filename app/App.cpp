@@ -61,6 +61,23 @@ int Run(const Options& options)
     config.m_fixedFrameTime = options.m_fixedDt;
     config.m_seed = options.m_seed.value_or(
         static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu));
+    // A replayed run takes the seed and frame time it was recorded with.
+    try
+    {
+        if (auto recording = options.m_inputFile.empty() ? std::nullopt : ReadRecording(options.m_inputFile))
+        {
+            if (!options.m_seed)
+                config.m_seed = recording->m_seed;
+            config.m_frameTime = recording->m_frameTime;
+            if (!options.m_fixedDt)
+                platform::Log::Line("replay: without --fixed-dt the run will not repeat the recorded one");
+        }
+    }
+    catch (const std::runtime_error& e)
+    {
+        platform::Log::Line(std::string("error: ") + e.what());
+        return 1;
+    }
     if (!std::filesystem::is_directory(config.m_dataDir))
     {
         platform::Log::Line("data folder not found: " + config.m_dataDir.string());
@@ -72,6 +89,9 @@ int Run(const Options& options)
         platform::Engine engine(config);
         RegisterAllTypes(engine.Types());
         AddEngineSystems(engine, effective);
+        auto* input = engine.FindSystem<platform::input::InputSystem>();
+        if (!options.m_recordFile.empty())
+            input->StartRecording(config.m_seed, config.m_frameTime);
 
         std::filesystem::path savePath = options.m_savePath.empty()
                                              ? platform::DefaultSavePath()
@@ -140,15 +160,15 @@ int Run(const Options& options)
             engine.DrawNow();
         const bool shot = options.m_screenshot.empty() || WriteScreenshot(engine, options.m_screenshot);
         // Closing the window has already sent the quit notice.
-        auto* input = engine.FindSystem<platform::input::InputSystem>();
         if (!input || !input->QuitSent())
             engine.SendAppQuit();
         engine.Store().Save();
         if (recorder)
             report.SetLedger(&recorder->Close());
         const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
+        const bool recorded = options.m_recordFile.empty() || input->Recording()->Write(options.m_recordFile);
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        return shot && reported ? 0 : 1;
+        return shot && reported && recorded ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

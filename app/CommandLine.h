@@ -25,6 +25,7 @@ struct Options
     std::optional<long> m_level; // start at this level: written to the save as the current level
     bool m_autoplay = false;     // a bot plays through the pointer path
     std::string m_reportFile;    // empty: none; else a JSON summary of the run is written there at exit
+    std::string m_recordFile;    // empty: none; else the run's input and seed are written there at exit
     bool m_help = false;
 };
 
