@@ -163,18 +163,36 @@ CheckResult CheckStore(sqlite3* db)
     {
         return {Verdict::Ready, ""};
     }
-    const Rows expectedObjects = {{"index", "sqlite_autoindex_entries_1"}, {"table", "entries"}};
-    if (objects != expectedObjects)
+    // A newer version may add tables, indexes or columns; what this one reads must be as it knows it.
+    auto hasObject = [&](const char* type, const char* name) {
+        return std::find(objects.begin(), objects.end(), std::vector<std::string>{type, name}) !=
+               objects.end();
+    };
+    if (!hasObject("table", "entries") || !hasObject("index", "sqlite_autoindex_entries_1"))
     {
         return {Verdict::Broken, "the file holds another schema"};
     }
     // table_info rows: cid, name, type, notnull, default, pk.
-    bool columnsMatch = columns.size() == 3 && columns[0][1] == "key" && columns[0][5] == "1" &&
-                        columns[1][1] == "kind" && columns[2][1] == "value";
-    if (!columnsMatch)
+    auto column = [&](const char* name) -> const std::vector<std::string>*
+    {
+        for (const auto& row : columns)
+            if (row.size() == 6 && row[1] == name)
+                return &row;
+        return nullptr;
+    };
+    const auto* key = column("key");
+    if (!key || (*key)[5] != "1" || !column("kind") || !column("value"))
     {
         return {Verdict::Broken, "the table has other columns"};
     }
+    // Columns this version does not know must take a default, or its writes would all fail.
+    for (const auto& row : columns)
+        if (row.size() == 6 && row[1] != "key" && row[1] != "kind" && row[1] != "value" && row[3] == "1" &&
+            row[4].empty())
+        {
+            return {Verdict::Broken,
+                    "the table has a required column \"" + row[1] + "\" this version cannot fill"};
+        }
     if (integrity.empty() || integrity[0][0] != "ok")
     {
         return {Verdict::Broken, "the file is damaged"};
