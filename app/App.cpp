@@ -3,6 +3,7 @@
 #include "app/Registration.h"
 #include "app/RunReport.h"
 #include "app/Systems.h"
+#include "app/WindowSettings.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/RunLedger.h"
 #include "game/flow/GameManager.h"
@@ -16,10 +17,13 @@
 #include "platform/render/Window.h"
 #include "platform/store/KeyValueStore.h"
 
+#include <SDL2/SDL_hints.h>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <signal.h>
 #include <thread>
 
 namespace app
@@ -27,12 +31,59 @@ namespace app
 
 namespace
 {
-// Set from the signal handler: a stop asked for with Ctrl-C or by the system ends the run cleanly.
-volatile std::sig_atomic_t s_stopRequested = 0;
+// The signal that asked the run to stop (Ctrl+C, kill, a logout), 0 while none did. Set only by the
+// handler; the frame loop reads it and quits the way the close button does.
+volatile std::sig_atomic_t s_stopSignal = 0;
 
-void OnStopSignal(int)
+extern "C" void OnStopSignal(int signal)
 {
-    s_stopRequested = 1;
+    if (s_stopSignal != 0)
+    {
+        // A second one while quitting: the default action, which ends the process at once.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    s_stopSignal = signal;
+}
+
+void CatchStopSignals()
+{
+    // SDL would install its own handlers for two of these when video starts; ours cover all three,
+    // headless runs too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+const char* SignalName(int signal)
+{
+    switch (signal)
+    {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
+}
+
+// Test hook: a quit that takes this many seconds, so that a signal can arrive while it runs.
+double SlowQuitSeconds()
+{
+    const char* text = std::getenv("AISLEMOB_TEST_SLOW_QUIT");
+    if (!text)
+        return 0.0;
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    return end != text && seconds > 0.0 && seconds < 600.0 ? seconds : 0.0;
 }
 
 bool WriteScreenshot(platform::Engine& engine, const std::string& file)
@@ -48,6 +99,7 @@ int Run(const Options& options)
 {
     if (!options.m_logFile.empty() && !platform::Log::OpenFile(options.m_logFile))
         return 1;
+    CatchStopSignals();
     Options effective = options;
     if (!effective.m_headless && !platform::render::Window::DisplayAvailable())
     {
@@ -88,10 +140,6 @@ int Run(const Options& options)
     {
         platform::Engine engine(config);
         RegisterAllTypes(engine.Types());
-        AddEngineSystems(engine, effective);
-        auto* input = engine.FindSystem<platform::input::InputSystem>();
-        if (!options.m_recordFile.empty())
-            input->StartRecording(config.m_seed, config.m_frameTime);
 
         std::filesystem::path savePath = options.m_savePath.empty()
                                              ? platform::DefaultSavePath()
@@ -107,6 +155,11 @@ int Run(const Options& options)
         }
         if (options.m_resetSave)
             engine.Store().DeleteAll();
+        // The window opens where it was left; so the store comes before the systems.
+        AddEngineSystems(engine, effective, WindowSettings::Load(engine.Store(), effective));
+        auto* recordingInput = engine.FindSystem<platform::input::InputSystem>();
+        if (!options.m_recordFile.empty())
+            recordingInput->StartRecording(config.m_seed, config.m_frameTime);
         if (options.m_level)
         {
             const int level = static_cast<int>(*options.m_level);
@@ -133,12 +186,10 @@ int Run(const Options& options)
 
         engine.LoadScene(options.m_scene, platform::LoadMode::SINGLE);
 
-        std::signal(SIGINT, OnStopSignal);
-        std::signal(SIGTERM, OnStopSignal);
         const bool paced = !options.m_fixedDt;
         long frames = 0;
         RunReport report;
-        while (!s_stopRequested && !engine.QuitRequested())
+        while (!s_stopSignal && !engine.QuitRequested())
         {
             if (options.m_frames && frames >= *options.m_frames)
                 break;
@@ -151,22 +202,39 @@ int Run(const Options& options)
                 report.AddFrame(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                         .count());
-            if (paced)
+            if (paced && !s_stopSignal)
                 std::this_thread::sleep_until(
                     start +
                     std::chrono::duration<double>(1.0 / platform::input::Application::TargetFrameRate()));
         }
+
+        // One quit path, however the run ends: the last frame has finished.
+        if (s_stopSignal)
+            platform::Log::Line(std::string("quit: ") + SignalName(s_stopSignal));
         if (!options.m_screenshot.empty() && !engine.IsDrawing())
             engine.DrawNow();
         const bool shot = options.m_screenshot.empty() || WriteScreenshot(engine, options.m_screenshot);
-        // Closing the window has already sent the quit notice.
-        if (!input || !input->QuitSent())
+        // The pause and quit notices, once (closing the window or Esc has sent them already).
+        if (auto* input = engine.FindSystem<platform::input::InputSystem>())
+            input->Quit();
+        else
+        {
+            engine.SendAppPause(true);
             engine.SendAppQuit();
+        }
+        if (const double slow = SlowQuitSeconds(); slow > 0.0)
+        {
+            platform::Log::Line("quit: slowed down for a test");
+            std::this_thread::sleep_for(std::chrono::duration<double>(slow));
+        }
+        if (auto* window = engine.FindSystem<platform::render::Window>())
+            WindowSettings::Save(engine.Store(), *window);
         engine.Store().Save();
         if (recorder)
             report.SetLedger(&recorder->Close());
         const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
-        const bool recorded = options.m_recordFile.empty() || input->Recording()->Write(options.m_recordFile);
+        const bool recorded =
+            options.m_recordFile.empty() || recordingInput->Recording()->Write(options.m_recordFile);
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
         return shot && reported && recorded ? 0 : 1;
     }

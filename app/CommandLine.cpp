@@ -44,6 +44,27 @@ double ParseSeconds(const std::string& option, const std::string& text)
                                     text + "'");
     return value;
 }
+Options::WindowSize ParseWindowSize(const std::string& option, const std::string& text)
+{
+    // WIDTHxHEIGHT, both whole numbers in a range a desktop can show.
+    constexpr int MIN = 64, MAX = 16384;
+    const std::string wanted = "option " + option + " wants WIDTHxHEIGHT with both between " +
+                               std::to_string(MIN) + " and " + std::to_string(MAX) + ", like 540x960, not '" +
+                               text + "'";
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        throw std::invalid_argument(wanted);
+    auto number = [&](const std::string& part)
+    {
+        int value = 0;
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || value < MIN ||
+            value > MAX)
+            throw std::invalid_argument(wanted);
+        return value;
+    };
+    return {number(text.substr(0, x)), number(text.substr(x + 1))};
+}
 } // namespace
 
 Options ParseCommandLine(const std::vector<std::string>& args)
@@ -93,6 +114,8 @@ Options ParseCommandLine(const std::vector<std::string>& args)
             o.m_recordFile = Value(args, i);
         else if (a == "--autoplay")
             o.m_autoplay = true;
+        else if (a == "--window")
+            o.m_window = ParseWindowSize(a, Value(args, i));
         else if (a == "--help" || a == "-h")
             o.m_help = true;
         else
@@ -125,6 +148,8 @@ const char* UsageText()
            "  --record FILE    at exit, write the run's pointer and key input and its seed to FILE\n"
            "  --level N        start at level N (0 is the tutorial); the save keeps it\n"
            "  --autoplay       a bot plays: buys upgrades, starts levels, steers, continues\n"
+           "  --window WxH     open the window at W x H points (headless: lay out and draw for\n"
+           "                   that size); else the size and place the window had last time\n"
            "  --report FILE    at exit, write a JSON summary of the run to FILE: frames, frame times\n"
            "                   of logic and physics, the crowd, its falls, get-ups and jumps, every\n"
            "                   level played, the wallet and whether the money adds up\n"

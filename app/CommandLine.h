@@ -10,6 +10,12 @@ namespace app
 
 struct Options
 {
+    struct WindowSize
+    {
+        int m_width = 0;
+        int m_height = 0;
+    };
+
     bool m_headless = false;
     std::optional<long> m_frames;
     std::optional<double> m_seconds;
@@ -24,8 +30,10 @@ struct Options
     std::string m_inputFile;     // empty: none; else a pointer script played through the input path
     std::optional<long> m_level; // start at this level: written to the save as the current level
     bool m_autoplay = false;     // a bot plays through the pointer path
-    std::string m_reportFile;    // empty: none; else a JSON summary of the run is written there at exit
-    std::string m_recordFile;    // empty: none; else the run's input and seed are written there at exit
+    // Window size in points; absent: the saved one, else 540 x 960. Headless runs are laid out for it.
+    std::optional<WindowSize> m_window;
+    std::string m_reportFile; // empty: none; else a JSON summary of the run is written there at exit
+    std::string m_recordFile; // empty: none; else the run's input and seed are written there at exit
     bool m_help = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/PlayArea.h"
 #include "platform/ui/UiSystem.h"
 #include <fstream>
 
@@ -27,19 +28,36 @@ std::optional<platform::input::InputRecording> ReadRecording(const std::string& 
     return platform::input::InputRecording::FromJson(json, file);
 }
 
-void AddEngineSystems(platform::Engine& engine, const Options& options)
+void AddEngineSystems(platform::Engine& engine, const Options& options,
+                      std::optional<platform::render::Window::Config> windowConfig, bool drawHeadless)
 {
     // One line per system, in the order they take part in each phase.
     // The window comes first: it binds the frame target every system after it draws into. Headless
     // runs get one only for a screenshot, through the offscreen driver.
-    auto* window = options.m_headless && options.m_screenshot.empty()
+    if (!windowConfig)
+    {
+        windowConfig.emplace();
+        windowConfig->m_offscreen = options.m_headless;
+        if (options.m_window)
+        {
+            windowConfig->m_width = options.m_window->m_width;
+            windowConfig->m_height = options.m_window->m_height;
+        }
+    }
+    auto* window = options.m_headless && options.m_screenshot.empty() && !drawHeadless
                        ? nullptr
-                       : engine.AddSystem(std::make_unique<platform::render::Window>(
-                             platform::render::Window::Config{.m_offscreen = options.m_headless}));
+                       : engine.AddSystem(std::make_unique<platform::render::Window>(*windowConfig));
     engine.AddSystem(std::make_unique<platform::render::Renderer>(window));
     // Input owns the event queue; the UI after it reads this frame's pointer and draws after the 3D
     // renderer, over it.
     auto* input = engine.AddSystem(std::make_unique<platform::input::InputSystem>(engine));
+    // Without a window, the screen is the play area of the asked-for window size.
+    if (!window && options.m_window)
+    {
+        const glm::ivec4 area =
+            platform::ui::PlayArea::Fit(glm::ivec2(options.m_window->m_width, options.m_window->m_height));
+        input->SetScreenSize(glm::vec2(area.z, area.w));
+    }
     if (!options.m_inputFile.empty())
     {
         if (auto recording = ReadRecording(options.m_inputFile))

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/input/InputRecording.h"
+#include "platform/render/Window.h"
 
 #include <optional>
 #include <string>
@@ -14,8 +15,12 @@ class Engine;
 namespace app
 {
 // Gives the engine the systems that take part in its frame (physics, input, animation, camera rig,
-// rendering, UI, audio): headless runs get the null forms of window, rendering and sound.
-void AddEngineSystems(platform::Engine& engine, const Options& options);
+// rendering, UI, audio): headless runs get the null forms of window, rendering and sound, and a window
+// through the offscreen driver only when a frame is to be captured (a screenshot, or drawHeadless).
+// The window opens as configured (default: the size from --window, else 540 x 960).
+void AddEngineSystems(platform::Engine& engine, const Options& options,
+                      std::optional<platform::render::Window::Config> window = std::nullopt,
+                      bool drawHeadless = false);
 // The recording in file, or nothing when the file holds something else (a pointer script). Throws
 // std::runtime_error for a recording that is wrong.
 std::optional<platform::input::InputRecording> ReadRecording(const std::string& file);

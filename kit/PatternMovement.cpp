@@ -13,9 +13,17 @@ namespace ZendriGameplay
 
 void PatternMovement::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<TYPE>({{"DELAY", 0}, {"ROTATION", 1}, {"SCALE", 2}, {"POSITION", 3}, {"SPLINE", 4}});
-    registry.Enum<DirectionVector>(
-        {{"UP", 0}, {"DOWN", 1}, {"FORWARD", 2}, {"BACKWARD", 3}, {"LEFT", 4}, {"RIGHT", 5}});
+    registry.Enum<TYPE>({{"DELAY", TYPE::DELAY},
+                         {"ROTATION", TYPE::ROTATION},
+                         {"SCALE", TYPE::SCALE},
+                         {"POSITION", TYPE::POSITION},
+                         {"SPLINE", TYPE::SPLINE}});
+    registry.Enum<DirectionVector>({{"UP", DirectionVector::UP},
+                                    {"DOWN", DirectionVector::DOWN},
+                                    {"FORWARD", DirectionVector::FORWARD},
+                                    {"BACKWARD", DirectionVector::BACKWARD},
+                                    {"LEFT", DirectionVector::LEFT},
+                                    {"RIGHT", DirectionVector::RIGHT}});
     registry.Component<PatternMovement>("ZendriGameplay.PatternMovement")
         .Field("m_type", &PatternMovement::m_type)
         .Field("m_initial", &PatternMovement::m_initial)

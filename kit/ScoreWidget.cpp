@@ -107,9 +107,7 @@ void ScoreWidget::Write(const platform::Ref<platform::ui::Text>& label, int valu
 
 void ScoreWidget::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<TYPE>({{"START", static_cast<int>(TYPE::START)},
-                         {"GAME", static_cast<int>(TYPE::GAME)},
-                         {"GAMEOVER", static_cast<int>(TYPE::GAMEOVER)}});
+    registry.Enum<TYPE>({{"START", TYPE::START}, {"GAME", TYPE::GAME}, {"GAMEOVER", TYPE::GAMEOVER}});
     registry.Component<ScoreWidget>("ZendriGameplay.ScoreWidget")
         .Field("m_where", &ScoreWidget::m_where)
         .Field("m_score", &ScoreWidget::m_score)

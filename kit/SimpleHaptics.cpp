@@ -91,15 +91,15 @@ platform::Sequence SimpleHaptics::PlayFireworksHaptics(int hapticBurstAmount, fl
 
 void SimpleHaptics::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<Type>({{"SELECTION", 0},
-                         {"LIGHT", 1},
-                         {"MEDIUM", 2},
-                         {"HEAVU", 3},
-                         {"NOTIFICATION", 4},
-                         {"SUCCESS", 5},
-                         {"WARNING", 6},
-                         {"FAIL", 7},
-                         {"BURST", 8}});
+    registry.Enum<Type>({{"SELECTION", Type::SELECTION},
+                         {"LIGHT", Type::LIGHT},
+                         {"MEDIUM", Type::MEDIUM},
+                         {"HEAVU", Type::HEAVU},
+                         {"NOTIFICATION", Type::NOTIFICATION},
+                         {"SUCCESS", Type::SUCCESS},
+                         {"WARNING", Type::WARNING},
+                         {"FAIL", Type::FAIL},
+                         {"BURST", Type::BURST}});
     registry.Component<AutoHaptic>("ZendriGameplay.AutoHaptic");
 }
 

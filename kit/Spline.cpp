@@ -17,7 +17,9 @@ Spline::Spline()
 
 void Spline::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<BezierControlPointMode>({{"Free", 0}, {"Aligned", 1}, {"Mirrored", 2}});
+    registry.Enum<BezierControlPointMode>({{"Free", BezierControlPointMode::Free},
+                                           {"Aligned", BezierControlPointMode::Aligned},
+                                           {"Mirrored", BezierControlPointMode::Mirrored}});
     registry.Component<Spline>("ZendriGameplay.Spline")
         .Field("m_points", &Spline::m_points)
         .Field("m_modes", &Spline::m_modes)

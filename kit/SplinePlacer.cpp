@@ -10,8 +10,12 @@ namespace ZendriGameplay
 
 void SplinePlacer::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<DirectionVector>(
-        {{"UP", 0}, {"DOWN", 1}, {"FORWARD", 2}, {"BACKWARD", 3}, {"LEFT", 4}, {"RIGHT", 5}});
+    registry.Enum<DirectionVector>({{"UP", DirectionVector::UP},
+                                    {"DOWN", DirectionVector::DOWN},
+                                    {"FORWARD", DirectionVector::FORWARD},
+                                    {"BACKWARD", DirectionVector::BACKWARD},
+                                    {"LEFT", DirectionVector::LEFT},
+                                    {"RIGHT", DirectionVector::RIGHT}});
     registry.Component<SplinePlacer>("ZendriGameplay.SplinePlacer")
         .Field("m_spline", &SplinePlacer::m_spline)
         .Field("m_density", &SplinePlacer::m_density)

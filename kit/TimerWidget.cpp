@@ -105,9 +105,9 @@ std::string TimerWidget::FormatTime(float seconds, Format format)
 
 void TimerWidget::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<Format>({{"MINUTES_SECONDS", static_cast<int>(Format::MINUTES_SECONDS)},
-                           {"SECONDS", static_cast<int>(Format::SECONDS)},
-                           {"SECONDS_PLUS_1", static_cast<int>(Format::SECONDS_PLUS_1)}});
+    registry.Enum<Format>({{"MINUTES_SECONDS", Format::MINUTES_SECONDS},
+                           {"SECONDS", Format::SECONDS},
+                           {"SECONDS_PLUS_1", Format::SECONDS_PLUS_1}});
     registry.Component<TimerWidget>("ZendriGameplay.TimerWidget")
         .Field("m_display", &TimerWidget::m_display)
         .Field("m_displayFormat", &TimerWidget::m_displayFormat)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "sdk/AudioSoundList.h"

@@ -10,7 +10,7 @@ namespace ZendriCore
 
 void Oscillate::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<Axis>({{"X", 0}, {"Y", 1}, {"Z", 2}});
+    registry.Enum<Axis>({{"X", Axis::X}, {"Y", Axis::Y}, {"Z", Axis::Z}});
     registry.Component<Oscillate>("ZendriCore.Oscillate")
         .Field("m_oscillationAxis", &Oscillate::m_oscillationAxis)
         .Field("m_magnitude", &Oscillate::m_magnitude)

@@ -42,9 +42,8 @@ void PopUpBase::Finish()
 
 void PopUpBase::Register(platform::TypeRegistry& registry)
 {
-    registry.Component<PopUpBase>("ZendriCore.PopUpBase")
-        .Operation("Close", &PopUpBase::Close)
-        .Operation("OnClosedPopUpPressed", &PopUpBase::OnClosedPopUpPressed);
+    auto builder = registry.Component<PopUpBase>("ZendriCore.PopUpBase");
+    AddFields(builder);
 }
 
 } // namespace ZendriCore

@@ -28,6 +28,11 @@ public:
     void OnClosedPopUpPressed() { Close(); }
 
     static void Register(platform::TypeRegistry& registry);
+    // What every pop-up has in data.
+    template <class T> static void AddFields(platform::TypeBuilder<T>& builder)
+    {
+        builder.Operation("Close", &T::Close).Operation("OnClosedPopUpPressed", &T::OnClosedPopUpPressed);
+    }
 
 protected:
     void Initialise(Callback closedCallback);

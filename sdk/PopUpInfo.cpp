@@ -26,8 +26,7 @@ void PopUpInfo::Register(platform::TypeRegistry& registry)
     registry.Component<PopUpInfo>("ZendriCore.PopUpInfo")
         .Field("m_title", &PopUpInfo::m_title)
         .Field("m_body", &PopUpInfo::m_body)
-        .Operation("Close", &PopUpInfo::Close)
-        .Operation("OnClosedPopUpPressed", &PopUpInfo::OnClosedPopUpPressed);
+        .Base<PopUpBase>();
 }
 
 } // namespace ZendriCore

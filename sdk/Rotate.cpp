@@ -10,7 +10,7 @@ namespace ZendriCore
 
 void Rotate::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<Axis>({{"X", 0}, {"Y", 1}, {"Z", 2}});
+    registry.Enum<Axis>({{"X", Axis::X}, {"Y", Axis::Y}, {"Z", Axis::Z}});
     registry.Component<Rotate>("ZendriCore.Rotate")
         .Field("m_rotationAxis", &Rotate::m_rotationAxis)
         .Field("m_speed", &Rotate::m_speed);

@@ -1,5 +1,7 @@
 #include "game/bot/AutoPlayer.h"
 
+#include "game/crowd/FlockAgentPawn.h"
+#include "game/crowd/FlockManager.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/WhileYouWereAwayPopUp.h"
 #include "game/flow/Chunk.h"
@@ -9,6 +11,8 @@
 #include "game/flow/LevelCompleteScreen.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/flow/ScreenManager.h"
+#include "game/shop/DeliveryZone.h"
+#include "game/shop/Pickupable.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
@@ -21,6 +25,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PlayArea.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/UIAnimator.h"
@@ -232,7 +237,6 @@ void AutoPlayer::EnsureGrid()
     const NavGrid::Bounds bounds = NavGrid::StaticBounds(roots);
     m_grid = NavGrid::Build(*world, bounds, ~moving);
     m_gridLevel = first;
-    m_firstSeen.clear();
     m_skipUntil.clear();
     m_path.clear();
     m_hasGoal = false;
@@ -245,21 +249,20 @@ void AutoPlayer::EnsureGrid()
 std::vector<AutoPlayer::SeenItem> AutoPlayer::LookAtItems(const std::vector<platform::Object*>& roots)
 {
     std::vector<SeenItem> items;
-    const int layer = GetObject().GetEngine().Layers().NameToLayer("Pickupable");
     for (platform::Object* root : roots)
-        for (platform::Rigidbody* body : root->GetComponentsInChildren<platform::Rigidbody>())
+        for (Pickupable* item : root->GetComponentsInChildren<Pickupable>())
         {
-            platform::Object& item = body->GetObject();
-            if (item.Layer() != layer)
+            // On its way to the bin it is no longer there to fetch.
+            if (item->IsWaitingToBeDelivered() || item->MoveTimer() >= 0.0f)
                 continue;
-            const glm::vec3 at = item.GetTransform().Position();
-            auto [first, fresh] = m_firstSeen.try_emplace(&item, at);
             SeenItem seen;
-            seen.m_object = &item;
-            seen.m_view.m_position = at;
-            // Carried: it has left the place where it lay.
-            seen.m_view.m_holders = glm::length(Flat(at - first->second)) > 0.75f ? 1 : 0;
-            seen.m_node = m_grid.NodeNear(at, 1.6f, 3.0f);
+            seen.m_object = &item->GetObject();
+            seen.m_view.m_position = item->GetTransform().Position();
+            seen.m_view.m_value = item->Value();
+            seen.m_view.m_big = item->PelvisCarried();
+            seen.m_view.m_holders = item->NumOfUtilizedAttachPoints();
+            seen.m_view.m_holdPoints = std::max(1, static_cast<int>(item->AttachPoints().size()));
+            seen.m_node = m_grid.NodeNear(seen.m_view.m_position, 1.6f, 3.0f);
             items.push_back(seen);
         }
     return items;
@@ -267,14 +270,15 @@ std::vector<AutoPlayer::SeenItem> AutoPlayer::LookAtItems(const std::vector<plat
 
 bool AutoPlayer::FindTruck(const std::vector<platform::Object*>& roots, glm::vec3& at) const
 {
-    const int layer = GetObject().GetEngine().Layers().NameToLayer("DeliveryZone");
+    // The middle of the truck's zone, where a crowd stands to deliver.
     for (platform::Object* root : roots)
-        for (platform::BoxCollider* box : root->GetComponentsInChildren<platform::BoxCollider>())
-            if (box->IsTrigger() && box->GetObject().Layer() == layer)
-            {
-                at = box->GetObject().GetTransform().TransformPoint(box->Center());
-                return true;
-            }
+        if (DeliveryZone* zone = root->GetComponentInChildren<DeliveryZone>())
+        {
+            const platform::Transform& t = zone->GetTransform();
+            const auto* box = zone->GetObject().GetComponent<platform::BoxCollider>();
+            at = box ? t.TransformPoint(box->Center()) : t.Position();
+            return true;
+        }
     return false;
 }
 
@@ -292,17 +296,25 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     std::vector<SeenItem> seen = LookAtItems(roots);
     std::vector<BotItem> items;
     std::vector<float> itemCosts;
-    int carriers = 0;
     for (const SeenItem& s : seen)
     {
         items.push_back(s.m_view);
-        carriers += s.m_view.m_holders;
         auto skip = m_skipUntil.find(s.m_object.Get());
         itemCosts.push_back(skip != m_skipUntil.end() && skip->second > now ? NavGrid::UNREACHABLE
                                                                             : costTo(s.m_node));
     }
-    GameManager* manager = GameManager::Instance();
-    const int crowd = manager->SizeOfMob() + 1;
+    // The crowd and who in it has something in hand.
+    int crowd = 0, carriers = 0;
+    if (const FlockManager* flock = FlockManager::Instance())
+        for (const auto& ref : flock->Pawns())
+            if (const FlockAgentPawn* pawn = ref.Get())
+            {
+                ++crowd;
+                carriers += pawn->CarriedInHand(FlockAgentPawn::LEFT_HAND) ||
+                                    pawn->CarriedInHand(FlockAgentPawn::RIGHT_HAND)
+                                ? 1
+                                : 0;
+            }
     const int chosen = ChooseBotItem(items, itemCosts, crowd);
 
     glm::vec3 truck(0.0f);
@@ -311,8 +323,9 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     BotSituation situation;
     situation.m_crowd = crowd;
     situation.m_carriers = hasTruck ? carriers : 0;
+    // The tutorial has no countdown: its clock, if it runs, counts nothing down.
     SupermarketTimerWidget* clock = game.m_timerWidget.Get();
-    if (clock && clock->IsRunning())
+    if (clock && clock->IsRunning() && !game.FTUEActive())
         situation.m_secondsLeft = clock->GetTime();
     const float truckCost = costTo(truckNode);
     situation.m_secondsToTruck = std::isfinite(truckCost) ? truckCost / ASSUMED_PACE
@@ -322,7 +335,8 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     const BotGoal goal = ChooseBotGoal(situation);
 
     int goalNode = NavGrid::NONE;
-    std::string decision;
+    // What is logged: the goal and its target when they change, not every step of a moving item.
+    std::string decision, detail;
     m_goal = goal;
     m_hasGoal = goal != BotGoal::WAIT;
     if (goal == BotGoal::ITEM)
@@ -331,16 +345,16 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         m_targetItem = item.m_object.Get();
         m_goalPoint = item.m_view.m_position;
         goalNode = item.m_node;
-        decision = "go to item " + item.m_object->Name() +
-                   Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
+        decision = "go to item " + item.m_object->Name();
+        detail = Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
     }
     else if (goal == BotGoal::TRUCK)
     {
         m_targetItem = nullptr;
         m_goalPoint = truck;
         goalNode = truckNode;
-        decision =
-            "go to the truck with " + std::to_string(carriers) + " of " + std::to_string(crowd) + " carrying";
+        decision = "go to the truck";
+        detail = " with " + std::to_string(carriers) + " of " + std::to_string(crowd) + " carrying";
     }
     else
     {
@@ -349,10 +363,11 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     }
     if (decision != m_lastDecision)
     {
-        platform::Log::Line("autoplay: " + decision);
+        platform::Log::Line("autoplay: " + decision + detail);
         m_lastDecision = decision;
         m_progressMark = leader;
         m_progressSince = now;
+        m_sweeping = false;
     }
     m_path = from != NavGrid::NONE && goalNode != NavGrid::NONE ? m_grid.FindPath(from, goalNode)
                                                                 : std::vector<int>{};
@@ -409,6 +424,21 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         if (ahead < m_path.size())
             aim = m_grid.GetNode(m_path[ahead]).m_position;
     }
+    // Close to an item the leader runs on past it, so the crowd behind sweeps over it and grabs it.
+    if (m_goal == BotGoal::ITEM)
+    {
+        const glm::vec3 toItem = Flat(m_goalPoint - leader);
+        if (!m_sweeping && glm::length(toItem) < SWEEP_START && glm::length(toItem) > 1e-3f)
+        {
+            m_sweeping = true;
+            m_sweepDirection = glm::normalize(toItem);
+        }
+        if (m_sweeping)
+            aim = m_goalPoint + m_sweepDirection * SWEEP_PAST;
+        // Run through and the item is still there: come round at it again.
+        if (m_sweeping && glm::length(Flat(aim - leader)) < 2.0f * ARRIVED)
+            m_sweeping = false;
+    }
     const glm::vec3 towards = Flat(aim - leader);
     PushTowards(towards, glm::length(towards) > ARRIVED ? 1.0f : 0.0f);
 }
@@ -428,9 +458,12 @@ void AutoPlayer::PushTowards(const glm::vec3& direction, float deflection)
         m_lastSteer = now;
         return;
     }
-    const glm::vec2 wanted = m_centre + StickTowards(direction, CameraYaw()) * (THUMB_REACH * deflection);
+    // The thumb's figures are pixels of a 960-pixel-high play area, as the joypad's are.
+    const float scale = platform::ui::PlayArea::PixelScale();
+    const glm::vec2 wanted =
+        m_centre + StickTowards(direction, CameraYaw()) * (THUMB_REACH * scale * deflection);
     // A thumb slides; it does not jump.
-    const float reach = THUMB_SPEED * static_cast<float>(std::max(now - m_lastSteer, 0.0));
+    const float reach = THUMB_SPEED * scale * static_cast<float>(std::max(now - m_lastSteer, 0.0));
     const glm::vec2 step = wanted - m_thumb;
     m_thumb += glm::length(step) > reach ? step * (reach / glm::length(step)) : step;
     m_lastSteer = now;

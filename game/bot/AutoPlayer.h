@@ -48,6 +48,9 @@ public:
     // Nodes ahead on the path that the bot steers at, and how near counts as there.
     static constexpr int LOOKAHEAD_NODES = 4;
     static constexpr float ARRIVED = 0.4f;
+    // Within this distance of an item the leader runs straight on, to this far past it.
+    static constexpr float SWEEP_START = 2.5f;
+    static constexpr float SWEEP_PAST = 2.0f;
     // A target that the leader made no headway towards for this long is left alone for a while.
     static constexpr double STUCK_SECONDS = 3.0;
     static constexpr double SKIP_SECONDS = 10.0;
@@ -98,13 +101,13 @@ private:
     std::vector<int> m_path;
     size_t m_pathIndex = 0;
     glm::vec3 m_goalPoint{0.0f};
+    bool m_sweeping = false;
+    glm::vec3 m_sweepDirection{0.0f};
     bool m_hasGoal = false;
     BotGoal m_goal = BotGoal::WAIT;
     platform::Ref<platform::Object> m_targetItem;
     std::string m_lastDecision;
     double m_nextPlan = 0.0;
-    // Where each item was first seen: one that has left it is taken to be carried.
-    std::unordered_map<const platform::Object*, glm::vec3> m_firstSeen;
     std::unordered_map<const platform::Object*, double> m_skipUntil;
     glm::vec3 m_progressMark{0.0f};
     double m_progressSince = 0.0;

@@ -77,7 +77,7 @@ platform::camera::Camera* CameraController::GetCamera() const
 
 void CameraController::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<CameraCode>({{"IN_GAME", 0}, {"END_SEQUENCE", 1}});
+    registry.Enum<CameraCode>({{"IN_GAME", CameraCode::IN_GAME}, {"END_SEQUENCE", CameraCode::END_SEQUENCE}});
     registry.Component<CameraController>("CameraController")
         .Field("m_camera", &CameraController::m_camera)
         .Field("m_inGameVirtualCamera", &CameraController::m_inGameVirtualCamera)

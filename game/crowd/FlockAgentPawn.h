@@ -112,6 +112,8 @@ public:
     static void Register(platform::TypeRegistry& registry);
 
 protected:
+    friend struct CrowdBenchAccess; // bench/ times the crowd's per-frame work without the engine around it
+
     void OnStart() override;
     void OnUpdate(float deltaTime) override;
     void OnTriggerEnter(platform::Collider& other) override;

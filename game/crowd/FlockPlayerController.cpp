@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/data/Registration.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/PlayArea.h"
 
 #include <cmath>
 
@@ -59,9 +60,12 @@ glm::vec3 FlockPlayerController::GetVelocityFromVirtualJoypad()
     glm::vec2 stick(0.0f);
     if (m_pressing)
     {
-        glm::vec2 centre(m_downPos);
-        stick = Joypad::Stick(position, centre);
-        m_downPos = glm::vec3(centre, 0.0f);
+        // The joypad's radii are pixels of a 960-pixel-high play area: measured in those, a drag
+        // feels the same in every window size and pixel density.
+        const float scale = platform::ui::PlayArea::PixelScale();
+        glm::vec2 centre = glm::vec2(m_downPos) / scale;
+        stick = Joypad::Stick(position / scale, centre);
+        m_downPos = glm::vec3(centre * scale, 0.0f);
     }
     else
     {

@@ -33,6 +33,8 @@ public:
     static void Register(platform::TypeRegistry& registry);
 
 protected:
+    friend struct CrowdBenchAccess; // bench/ times the crowd's per-frame work without the engine around it
+
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate(float deltaTime) override;

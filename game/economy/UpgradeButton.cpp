@@ -1,8 +1,8 @@
 #include "game/economy/UpgradeButton.h"
 
+#include "game/economy/EconomyRules.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/SimpleBank.h"
-#include "game/flow/GameManager.h"
 #include "platform/core/Object.h"
 #include "platform/data/Registration.h"
 #include "platform/ui/Button.h"
@@ -63,8 +63,7 @@ void UpgradeButton::UpdateUI()
     if (platform::ui::Text* label = m_level.Get())
     {
         if (m_type == UpgradeManager::Type::EARNINGS)
-            label->SetText("$" + std::to_string(int64_t{level} * GameManager::OFFLINE_EARNINGS_PER_MINUTE) +
-                           " / MIN");
+            label->SetText("$" + std::to_string(economy::OfflineEarningsPerMinute(level)) + " / MIN");
         else
             label->SetText("LEVEL " + std::to_string(level));
     }

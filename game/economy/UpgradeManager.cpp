@@ -1,8 +1,8 @@
 #include "game/economy/UpgradeManager.h"
 
+#include "game/economy/EconomyRules.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/WhileYouWereAwayPopUp.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "platform/core/Log.h"
 #include "platform/data/Registration.h"
@@ -20,24 +20,12 @@ platform::KeyValueStore& Store()
 {
     return platform::Engine::Current().Store();
 }
-
-// Truncates toward zero; values past the 32-bit range stop at its ends.
-int ToIntSaturated(float value)
-{
-    constexpr float LIMIT = 2147483648.0f; // 2^31, exact in a float
-    if (value >= LIMIT || std::isnan(value))
-        return std::numeric_limits<int>::max();
-    if (value < -LIMIT)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 } // namespace
 
 void UpgradeManager::Init()
 {
     using ZendriGameplay::KeyValueStoreExtension;
-    m_crowdUpgradeLevel =
-        KeyValueStoreExtension::GetIntInRange(EXPLOSION, 1, 1, GameManager::MaxCrowdLevel());
+    m_crowdUpgradeLevel = KeyValueStoreExtension::GetIntInRange(EXPLOSION, 1, 1, economy::MaxCrowdLevel());
     m_timeUpgradeLevel = KeyValueStoreExtension::GetIntInRange(CAR_UPGRADE, 1, 1, MAX_LEVEL);
     m_earningsLevel = KeyValueStoreExtension::GetIntInRange(EARNINGS, 1, 1, MAX_LEVEL);
 }
@@ -66,22 +54,12 @@ int UpgradeManager::GetCost(int level, Type type) const
                             std::to_string(static_cast<int>(type)));
         return std::numeric_limits<int>::max();
     }
-    if (level < 2)
-        return curve->startValue;
-    // Single precision with the fraction carried over, so prices match the tuned curves exactly.
-    float cost = static_cast<float>(curve->startValue);
-    for (int i = 1; i < level; ++i)
-    {
-        if (i >= curve->startLevelExp)
-            cost = cost * curve->expRate;
-        cost = cost + static_cast<float>(curve->startIncrement);
-    }
-    return ToIntSaturated(cost);
+    return economy::UpgradePrice(*curve, level);
 }
 
 int UpgradeManager::GetEarningsPerMinute() const
 {
-    return m_earningsLevel * GameManager::OFFLINE_EARNINGS_PER_MINUTE;
+    return static_cast<int>(economy::OfflineEarningsPerMinute(m_earningsLevel));
 }
 
 void UpgradeManager::Upgrade(Type type)
@@ -95,7 +73,7 @@ void UpgradeManager::Upgrade(Type type)
         Store().SetInt(CAR_UPGRADE, ++m_timeUpgradeLevel);
         break;
     case Type::CROWD:
-        if (m_crowdUpgradeLevel < GameManager::MaxCrowdLevel())
+        if (m_crowdUpgradeLevel < economy::MaxCrowdLevel())
         {
             Store().SetInt(EXPLOSION, ++m_crowdUpgradeLevel);
             GameplayEvents::SendCrowdUpgradedEvent();
@@ -112,7 +90,7 @@ bool UpgradeManager::CanUpgrade(Type type) const
     case Type::TIME:
         return true;
     case Type::CROWD:
-        return m_crowdUpgradeLevel < GameManager::MaxCrowdLevel();
+        return m_crowdUpgradeLevel < economy::MaxCrowdLevel();
     }
     return false;
 }
@@ -176,7 +154,7 @@ const UpgradeCost* UpgradeManager::CostOf(Type type) const
 
 void UpgradeManager::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<Type>({{"CROWD", 0}, {"TIME", 1}, {"EARNINGS", 2}});
+    registry.Enum<Type>({{"CROWD", Type::CROWD}, {"TIME", Type::TIME}, {"EARNINGS", Type::EARNINGS}});
     registry.Component<UpgradeManager>("UpgradeManager")
         .Field("m_crowdCost", &UpgradeManager::m_crowdCost)
         .Field("m_timeCost", &UpgradeManager::m_timeCost)

@@ -1,9 +1,9 @@
 #include "game/economy/WhileYouWereAwayPopUp.h"
 
+#include "game/economy/EconomyRules.h"
 #include "game/economy/MoneyFormat.h"
 #include "game/economy/SimpleBank.h"
 #include "game/economy/UpgradeManager.h"
-#include "game/flow/GameManager.h"
 #include "platform/data/Registration.h"
 #include "platform/ui/Text.h"
 
@@ -15,10 +15,8 @@ platform::Event<int> WhileYouWereAwayPopUp::EarningsCollected;
 
 void WhileYouWereAwayPopUp::Configure(int time)
 {
-    const int64_t minutes = std::max(time, 0) / 60;
-    const int64_t level = UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::EARNINGS);
-    const int64_t amount = level * minutes * GameManager::OFFLINE_EARNINGS_PER_MINUTE;
-    m_amount = static_cast<int>(std::clamp<int64_t>(amount, 0, std::numeric_limits<int>::max()));
+    m_amount =
+        economy::OfflineEarnings(UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::EARNINGS), time);
     if (platform::ui::Text* label = m_amountUI.Get())
         label->SetText("$" + ZendriGameplay::FormatGrouped(m_amount));
 }
@@ -41,6 +39,5 @@ void WhileYouWereAwayPopUp::Register(platform::TypeRegistry& registry)
         .Field("m_amount", &WhileYouWereAwayPopUp::m_amount)
         .Operation("Configure", &WhileYouWereAwayPopUp::Configure)
         .Operation("OnCollectPressed", &WhileYouWereAwayPopUp::OnCollectPressed)
-        .Operation("Close", &WhileYouWereAwayPopUp::Close)
-        .Operation("OnClosedPopUpPressed", &WhileYouWereAwayPopUp::OnClosedPopUpPressed);
+        .Base<ZendriCore::PopUpBase>();
 }

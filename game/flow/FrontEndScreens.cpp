@@ -41,7 +41,7 @@ void StartScreen::StartGame()
 void StartScreen::Register(platform::TypeRegistry& registry)
 {
     auto builder = registry.Component<StartScreen>("StartScreen");
-    AddFields(builder);
+    builder.Base<UI::Screen>();
     builder.Operation("StartGame", &StartScreen::StartGame);
 }
 
@@ -73,14 +73,14 @@ void GameOverScreen::ResetGame()
 void GameOverScreen::Register(platform::TypeRegistry& registry)
 {
     auto builder = registry.Component<GameOverScreen>("GameOverScreen");
-    AddFields(builder);
+    builder.Base<UI::Screen>();
     builder.Operation("ResetGame", &GameOverScreen::ResetGame);
 }
 
 void LevelSelectScreen::Register(platform::TypeRegistry& registry)
 {
     auto builder = registry.Component<LevelSelectScreen>("LevelSelectScreen");
-    AddFields(builder);
+    builder.Base<UI::Screen>();
 }
 
 void LevelSelect::SelectedLevel()

@@ -77,7 +77,7 @@ void GameManager::Init()
 
 int GameManager::SizeOfMob() const
 {
-    return UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::CROWD) + 2;
+    return economy::CrowdSize(UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::CROWD));
 }
 
 void GameManager::LoadLevel()
@@ -347,7 +347,7 @@ platform::Sequence GameManager::EndOfLevel()
 
 void GameManager::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<GameState>({{"FRONT_END", 0}, {"GAMEPLAY", 1}});
+    registry.Enum<GameState>({{"FRONT_END", GameState::FRONT_END}, {"GAMEPLAY", GameState::GAMEPLAY}});
     registry.Component<GameManager>("GameManager")
         .Field("m_targetPercentages", &GameManager::m_targetPercentages)
         .Field("m_cursorOpacityPerLevel", &GameManager::m_cursorOpacityPerLevel)

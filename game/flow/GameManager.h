@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/economy/EconomyRules.h"
 #include "game/shop/DeliveryZone.h"
 #include "game/shop/Tally.h"
 #include "platform/core/Ref.h"
@@ -41,21 +42,21 @@ public:
         GAMEPLAY = 1,
     };
 
-    static constexpr int INITIAL_CROWD_SIZE = 3;
-    static constexpr int INCREMENT_CROWD_SIZE = 1;
-    static constexpr int MAX_CROWD_SIZE = 50;
-    static constexpr int INITIAL_TIME = 40;
-    static constexpr int INCREMENT_TIME = 3;
-    static constexpr int OFFLINE_EARNINGS_PER_MINUTE = 3;
-    static constexpr int OFFLINE_EARNINGS_MAX_MINUTES = 120;
+    // The economy's tuning lives with the economy; these are its names here.
+    static constexpr int INITIAL_CROWD_SIZE = economy::INITIAL_CROWD_SIZE;
+    static constexpr int INCREMENT_CROWD_SIZE = economy::INCREMENT_CROWD_SIZE;
+    static constexpr int MAX_CROWD_SIZE = economy::MAX_CROWD_SIZE;
+    static constexpr int INITIAL_TIME = economy::INITIAL_TIME;
+    static constexpr int INCREMENT_TIME = economy::INCREMENT_TIME;
+    static constexpr int OFFLINE_EARNINGS_PER_MINUTE = economy::OFFLINE_EARNINGS_PER_MINUTE;
+    static constexpr int OFFLINE_EARNINGS_MAX_MINUTES = economy::OFFLINE_EARNINGS_MAX_MINUTES;
     static constexpr float DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN = 5.0f;
     static constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
     static constexpr const char* RESOURCE_CURRENT_SHOPPING = "current_shoppig";
     static constexpr const char* KEY_FTUE = "FTUE";
     static constexpr const char* KEY_LEVEL_COMPLETED = "LevelCompleted";
 
-    // The highest crowd-upgrade level: the crowd never grows past MAX_CROWD_SIZE followers.
-    static int MaxCrowdLevel() { return MAX_CROWD_SIZE - 2; }
+    static int MaxCrowdLevel() { return economy::MaxCrowdLevel(); }
 
     // The running manager, never a new one: level objects in a lab scene or a test run without it.
     static GameManager* Existing();

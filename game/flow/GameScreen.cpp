@@ -146,7 +146,7 @@ void GameScreen::GameplayEvents_FTUEGoodJobMessage()
 void GameScreen::Register(platform::TypeRegistry& registry)
 {
     auto builder = registry.Component<GameScreen>("GameScreen");
-    UI::Screen::AddFields(builder);
+    builder.Base<UI::Screen>();
     builder.Field("m_timerWidget", &GameScreen::m_timerWidget)
         .Field("m_timeOut", &GameScreen::m_timeOut)
         .Field("m_blackout", &GameScreen::m_blackout)

@@ -94,7 +94,7 @@ void LevelCompleteScreen::ResetGame()
 void LevelCompleteScreen::Register(platform::TypeRegistry& registry)
 {
     auto builder = registry.Component<LevelCompleteScreen>("LevelCompleteScreen");
-    AddFields(builder);
+    builder.Base<UI::Screen>();
     builder.Field("m_continueButton", &LevelCompleteScreen::m_continueButton)
         .Field("m_superMarketComplete", &LevelCompleteScreen::m_superMarketComplete)
         .Field("m_tallyTextModel", &LevelCompleteScreen::m_tallyTextModel)

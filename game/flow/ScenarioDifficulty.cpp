@@ -10,7 +10,8 @@ template <> struct Codec<ZendriGameplay::LevelDifficulty>
     {
         if (!j.is_object() || j.size() != 1 || !j.contains("m_chunkDifficulties"))
             ctx.Fail("a level difficulty is {\"m_chunkDifficulties\": [...]}");
-        Codec<std::vector<ZendriGameplay::Difficulty>>::Read(j["m_chunkDifficulties"], out.m_chunkDifficulties, ctx);
+        Codec<std::vector<ZendriGameplay::Difficulty>>::Read(j["m_chunkDifficulties"],
+                                                             out.m_chunkDifficulties, ctx);
     }
 };
 } // namespace platform
@@ -20,11 +21,11 @@ namespace ZendriGameplay
 
 void ScenarioDifficulty::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<Difficulty>({{"DIFFICULTY_EASY", 0},
-                               {"DIFFICULTY_EASY_MEDIUM", 1},
-                               {"DIFFICULTY_MEDIUM", 2},
-                               {"DIFFICULTY_MEDIUM_HARD", 3},
-                               {"DIFFICULTY_HARD", 4}});
+    registry.Enum<Difficulty>({{"DIFFICULTY_EASY", Difficulty::DIFFICULTY_EASY},
+                               {"DIFFICULTY_EASY_MEDIUM", Difficulty::DIFFICULTY_EASY_MEDIUM},
+                               {"DIFFICULTY_MEDIUM", Difficulty::DIFFICULTY_MEDIUM},
+                               {"DIFFICULTY_MEDIUM_HARD", Difficulty::DIFFICULTY_MEDIUM_HARD},
+                               {"DIFFICULTY_HARD", Difficulty::DIFFICULTY_HARD}});
     registry.AssetType<ScenarioDifficulty>("ZendriGameplay.ScenarioDifficulty")
         .Field("Levels", &ScenarioDifficulty::Levels);
 }

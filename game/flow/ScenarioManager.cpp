@@ -258,7 +258,9 @@ platform::Sequence ScenarioManager::RunAfterOneFrame(Action action)
 
 void ScenarioManager::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<Loader>({{"OVERRIDE_DIFFICULTY", 0}, {"LOAD_SIMPLE", 1}, {"SCALE_DIFFICULTY", 2}});
+    registry.Enum<Loader>({{"OVERRIDE_DIFFICULTY", Loader::OVERRIDE_DIFFICULTY},
+                           {"LOAD_SIMPLE", Loader::LOAD_SIMPLE},
+                           {"SCALE_DIFFICULTY", Loader::SCALE_DIFFICULTY}});
     registry.Component<ScenarioManager>("ZendriGameplay.ScenarioManager")
         .Field("m_loader", &ScenarioManager::m_loader)
         .Field("m_difficultyOverride", &ScenarioManager::m_difficultyOverride)

@@ -8,8 +8,6 @@
 #include "platform/ui/CanvasScaler.h"
 #include "sdk/UIAnimator.h"
 
-#include <cassert>
-
 UI::Screen* GameScreenManager::PushScreen(ScreenID screen, bool pushBehind)
 {
     return UI::ScreenManager::Instance()->PushScreen(GetScreenName(screen), pushBehind);
@@ -40,12 +38,13 @@ void Screen::OnBlackClicked()
 
 void Screen::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<GameScreenManager::ScreenID>({{"NONE", 0},
-                                                {"START_SCREEN", 1},
-                                                {"GAMEPLAY_SCREEN", 2},
-                                                {"LEVEL_COMPLETE", 3},
-                                                {"GAME_OVER", 4},
-                                                {"LEVEL_SELECT", 5}});
+    registry.Enum<GameScreenManager::ScreenID>(
+        {{"NONE", GameScreenManager::ScreenID::NONE},
+         {"START_SCREEN", GameScreenManager::ScreenID::START_SCREEN},
+         {"GAMEPLAY_SCREEN", GameScreenManager::ScreenID::GAMEPLAY_SCREEN},
+         {"LEVEL_COMPLETE", GameScreenManager::ScreenID::LEVEL_COMPLETE},
+         {"GAME_OVER", GameScreenManager::ScreenID::GAME_OVER},
+         {"LEVEL_SELECT", GameScreenManager::ScreenID::LEVEL_SELECT}});
     auto builder = registry.Component<Screen>("UI.Screen");
     AddFields(builder);
 }
@@ -83,8 +82,13 @@ Screen* ScreenManager::CreateScreen(const platform::Template& screen)
     platform::Engine& engine = GetObject().GetEngine();
     platform::Transform* parent = m_canvas ? &m_canvas->GetTransform() : nullptr;
     platform::Object* object = engine.Instantiate(screen, parent);
-    Screen* created = object->GetComponent<Screen>();
-    assert(created && "a screen template carries a Screen");
+    Screen* created = object ? object->GetComponent<Screen>() : nullptr;
+    if (!created)
+    {
+        platform::Log::Line("ScreenManager: the screen template carries no Screen; nothing shown");
+        if (object)
+            engine.DestroyImmediate(object);
+    }
     return created;
 }
 
@@ -96,6 +100,8 @@ Screen* ScreenManager::PushScreen(const std::string& screenName, bool pushBehind
 Screen* ScreenManager::PushScreen(const platform::Template& screen, bool pushBehind)
 {
     Screen* created = CreateScreen(screen);
+    if (!created)
+        return nullptr;
     Screen* prev = GetCurrentScreen();
     m_screenStack.emplace_back(created);
     if (pushBehind && prev)
@@ -111,8 +117,14 @@ Screen* ScreenManager::ReplaceScreen(const std::string& screenName, bool pushBeh
 
 Screen* ScreenManager::ReplaceScreen(const platform::Template& screen, bool pushBehind)
 {
-    assert(!m_screenStack.empty());
+    if (m_screenStack.empty())
+    {
+        platform::Log::Line("ScreenManager: nothing to replace; the screen is pushed instead");
+        return PushScreen(screen, pushBehind);
+    }
     Screen* created = CreateScreen(screen);
+    if (!created)
+        return nullptr;
     Screen* prev = GetCurrentScreen();
     m_screenStack.pop_back();
     if (pushBehind && prev)
@@ -130,8 +142,9 @@ void ScreenManager::ReplaceScreenAtStackLevel(const std::string& screenName, int
 
 Screen* ScreenManager::ReplaceScreenAtStackLevel(const platform::Template& screen, int stackLevel)
 {
-    assert(!m_screenStack.empty());
     Screen* created = CreateScreen(screen);
+    if (!created)
+        return nullptr;
     Screen* prev = GetCurrentScreen();
     while (static_cast<int>(m_screenStack.size()) > stackLevel)
     {
@@ -155,7 +168,12 @@ Screen* ScreenManager::ReplaceAllScreens(const platform::Template& screen)
 
 void ScreenManager::PopScreen()
 {
-    assert(m_screenStack.size() > 1);
+    // The last screen stays: popping it would leave the game with nothing to show or press.
+    if (m_screenStack.size() <= 1)
+    {
+        platform::Log::Line("ScreenManager: the last screen is not popped");
+        return;
+    }
     Screen* prev = GetCurrentScreen();
     m_screenStack.pop_back();
     m_screensToDestory.emplace_back(prev);

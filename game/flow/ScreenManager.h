@@ -45,6 +45,8 @@ public:
     };
     static constexpr std::array<const char*, 6> ScreenNames = {
         "NONE", "StartScreen", "GameScreen", "LevelCompleteScreen", "GameOverScreenn", "LevelSelectScreen"};
+    // Indexed by id: one name per id, in the enumeration's order.
+    static_assert(ScreenNames.size() == static_cast<size_t>(ScreenID::LEVEL_SELECT) + 1);
 
     static std::string GetScreenName(ScreenID id) { return ScreenNames[static_cast<size_t>(id)]; }
     static UI::Screen* PushScreen(ScreenID screen, bool pushBehind);

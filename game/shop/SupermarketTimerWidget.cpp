@@ -102,9 +102,9 @@ void SupermarketTimerWidget::RefreshDisplay()
 
 void SupermarketTimerWidget::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<Format>({{"MINUTES_SECONDS", static_cast<int>(Format::MINUTES_SECONDS)},
-                           {"SECONDS", static_cast<int>(Format::SECONDS)},
-                           {"SECONDS_PLUS_1", static_cast<int>(Format::SECONDS_PLUS_1)}});
+    registry.Enum<Format>({{"MINUTES_SECONDS", Format::MINUTES_SECONDS},
+                           {"SECONDS", Format::SECONDS},
+                           {"SECONDS_PLUS_1", Format::SECONDS_PLUS_1}});
     registry.Component<SupermarketTimerWidget>("SupermarketTimerWidget")
         .Field("m_display", &SupermarketTimerWidget::m_display)
         .Field("m_displayFormat", &SupermarketTimerWidget::m_displayFormat)

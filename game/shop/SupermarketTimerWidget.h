@@ -3,6 +3,7 @@
 #include "kit/TimedAction.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 #include <functional>
 #include <string>

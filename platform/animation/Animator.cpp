@@ -547,8 +547,7 @@ void Animator::Pose()
 
 void Animator::Register(TypeRegistry& registry)
 {
-    registry.Enum<UpdateMode>({{"SCALED", static_cast<int>(UpdateMode::SCALED)},
-                               {"UNSCALED", static_cast<int>(UpdateMode::UNSCALED)}});
+    registry.Enum<UpdateMode>({{"SCALED", UpdateMode::SCALED}, {"UNSCALED", UpdateMode::UNSCALED}});
     registry.Component<Animator>("Animator")
         .Field("m_controller", &Animator::m_controller)
         .Field("m_updateMode", &Animator::m_updateMode)

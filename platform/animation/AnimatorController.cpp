@@ -267,13 +267,13 @@ void AnimatorController::OnLoaded(LoadContext& ctx)
 
 void AnimatorController::Register(TypeRegistry& registry)
 {
-    registry.Enum<Parameter::Type>({{"BOOL", static_cast<int>(Parameter::Type::BOOL)},
-                                    {"FLOAT", static_cast<int>(Parameter::Type::FLOAT)},
-                                    {"TRIGGER", static_cast<int>(Parameter::Type::TRIGGER)}});
-    registry.Enum<Condition::Mode>({{"IF", static_cast<int>(Condition::Mode::IF)},
-                                    {"IF_NOT", static_cast<int>(Condition::Mode::IF_NOT)},
-                                    {"GREATER", static_cast<int>(Condition::Mode::GREATER)},
-                                    {"LESS", static_cast<int>(Condition::Mode::LESS)}});
+    registry.Enum<Parameter::Type>({{"BOOL", Parameter::Type::BOOL},
+                                    {"FLOAT", Parameter::Type::FLOAT},
+                                    {"TRIGGER", Parameter::Type::TRIGGER}});
+    registry.Enum<Condition::Mode>({{"IF", Condition::Mode::IF},
+                                    {"IF_NOT", Condition::Mode::IF_NOT},
+                                    {"GREATER", Condition::Mode::GREATER},
+                                    {"LESS", Condition::Mode::LESS}});
     registry.AssetType<AnimatorController>("AnimatorController")
         .Field("m_parameters", &AnimatorController::m_parameters)
         .Field("m_layers", &AnimatorController::m_layers);

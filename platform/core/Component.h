@@ -38,6 +38,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     Object& GetObject() const { return *m_object; }
+    // Added to an object (and so reachable through a Ref).
+    bool IsAttached() const { return m_object != nullptr; }
     Transform& GetTransform() const;
     const std::string& GetName() const;
 

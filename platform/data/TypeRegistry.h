@@ -5,6 +5,7 @@
 #include "platform/core/Reflected.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -110,14 +111,12 @@ public:
         m_info.m_fields.push_back(std::move(f));
         return *this;
     }
-    // Takes over the fields and operations registered for a base type.
-    template <class B> TypeBuilder& Base(const TypeInfo& base)
+    // The fields and operations every type derived from B has in data: a base type declares them
+    // once in a public `template <class T> static void AddFields(TypeBuilder<T>&)`.
+    template <class B> TypeBuilder& Base()
     {
         static_assert(std::is_base_of_v<B, T>);
-        for (const FieldInfo& f : base.m_fields)
-            m_info.m_fields.push_back(f);
-        for (const OperationInfo& op : base.m_operations)
-            m_info.m_operations.push_back(op);
+        B::AddFields(*this);
         return *this;
     }
 
@@ -195,9 +194,15 @@ public:
         info.m_isInstance = [](const Reflected& r) { return dynamic_cast<const T*>(&r) != nullptr; };
         return TypeBuilder<T>(info);
     }
-    template <class E> void Enum(std::vector<std::pair<std::string, int>> names)
+    // Data names of an enumeration's values. Values are given as enumerators, so a name can only
+    // stand for a value the enumeration has.
+    template <class E> void Enum(std::initializer_list<std::pair<const char*, E>> names)
     {
-        m_enums[typeid(E)] = std::move(names);
+        static_assert(std::is_enum_v<E>);
+        std::vector<std::pair<std::string, int>> list;
+        for (const auto& [name, value] : names)
+            list.emplace_back(name, static_cast<int>(value));
+        m_enums[typeid(E)] = std::move(list);
     }
 
     const TypeInfo* Find(std::string_view dataName) const;

@@ -134,8 +134,12 @@ void InputSystem::RefreshScreenSize()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
-    auto* owner = m_engine.FindSystem<render::Window>();
-    if (SDL_Window* window = owner ? owner->Handle() : SDL_GL_GetCurrentWindow())
+    if (auto* owner = m_engine.FindSystem<render::Window>())
+    {
+        owner->RefreshPlayArea();
+        return;
+    }
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
     {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
@@ -146,8 +150,21 @@ void InputSystem::RefreshScreenSize()
 
 glm::vec2 InputSystem::FromWindow(uint32_t windowId, float x, float y, bool normalized) const
 {
-    // SDL counts from the top-left in window points; the pointer counts pixels from the bottom-left.
+    // SDL counts from the top-left in window points (or 0..1 for touches); the pointer counts pixels
+    // of the play area from its bottom-left.
     SDL_Window* window = SDL_GetWindowFromID(windowId);
+    auto* owner = m_engine.FindSystem<render::Window>();
+    if (owner && owner->Handle() == window)
+    {
+        glm::vec2 points(x, y);
+        if (normalized)
+        {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            points *= glm::vec2(w, h);
+        }
+        return owner->PointsToPlayArea(points);
+    }
     glm::vec2 points = ScreenSize();
     if (window && !normalized)
     {
@@ -158,6 +175,21 @@ glm::vec2 InputSystem::FromWindow(uint32_t windowId, float x, float y, bool norm
     }
     glm::vec2 unit = normalized ? glm::vec2(x, y) : glm::vec2(x, y) / points;
     return glm::vec2(unit.x, 1.0f - unit.y) * ScreenSize();
+}
+
+void InputSystem::HandleKey(const SDL_KeyboardEvent& key)
+{
+    if (key.repeat)
+        return;
+    const SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_ESCAPE)
+        Quit();
+    else if (code == SDLK_F11 ||
+             ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)))
+    {
+        if (auto* window = m_engine.FindSystem<render::Window>(); window && !window->IsOffscreen())
+            window->ToggleFullscreen();
+    }
 }
 
 void InputSystem::FeedKey(int keycode, bool down)
@@ -216,6 +248,8 @@ void InputSystem::HandleEvent(const SDL_Event& event)
     case SDL_KEYUP:
         if (!event.key.repeat)
             FeedKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+        if (event.type == SDL_KEYDOWN)
+            HandleKey(event.key);
         break;
     case SDL_CONTROLLERDEVICEADDED:
         if (!m_controller)
@@ -317,6 +351,8 @@ void InputSystem::Quit()
 {
     if (!m_quitSent)
     {
+        // An app that goes away is paused first, as when it goes to the background.
+        SetPaused(true);
         m_quitSent = true;
         m_engine.SendAppQuit();
     }

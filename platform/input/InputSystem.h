@@ -17,8 +17,9 @@ class Engine;
 namespace platform::input
 {
 
-// Owns the program's one event loop: the mouse and the first touch become the primary pointer, window
-// focus and minimising become the app's pause and resume notices, closing becomes the quit notice.
+// Owns the program's one event loop: the mouse and the first touch become the primary pointer (in
+// pixels of the play area, see ui::PlayArea), window focus and minimising become the app's pause and
+// resume notices, closing the window or Esc becomes the quit, F11 and Alt+Enter toggle fullscreen.
 // A pointer script, when one plays, feeds the pointer through the same path.
 class InputSystem : public EngineSystem
 {
@@ -30,8 +31,8 @@ public:
 
     const PointerState& Pointer() const { return m_pointer; }
 
-    // The screen size in pixels the cameras use too: the window's drawable size when there is a
-    // window, else what was set (portrait 1080 x 1920 until then).
+    // The screen size in pixels the cameras use too: the window's play area when there is a window,
+    // else what was set (portrait 1080 x 1920 until then).
     glm::vec2 ScreenSize() const;
     void SetScreenSize(glm::vec2 pixels);
 
@@ -64,12 +65,15 @@ public:
 
     bool IsPaused() const { return m_paused; }
     bool QuitSent() const { return m_quitSent; }
+    // The app's quit, as the close button asks for it: the pause notice (unless paused already), the
+    // quit notice once, and the engine asked to stop after this frame.
+    void Quit();
 
     void PollInput() override;
 
 private:
     void SetPaused(bool paused);
-    void Quit();
+    void HandleKey(const SDL_KeyboardEvent& key);
     void RefreshScreenSize();
     glm::vec2 FromWindow(uint32_t windowId, float x, float y, bool normalized) const;
 

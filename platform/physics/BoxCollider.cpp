@@ -38,7 +38,7 @@ float BoxCollider::Volume(const glm::vec3& scale) const
 void BoxCollider::Register(TypeRegistry& registry)
 {
     auto type = registry.Component<BoxCollider>("BoxCollider");
-    RegisterCommon(type).Field("m_size", &BoxCollider::m_size);
+    type.Base<Collider>().Field("m_size", &BoxCollider::m_size);
 }
 
 } // namespace platform

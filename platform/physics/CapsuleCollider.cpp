@@ -70,9 +70,10 @@ float CapsuleCollider::Volume(const glm::vec3& scale) const
 
 void CapsuleCollider::Register(TypeRegistry& registry)
 {
-    registry.Enum<Direction>({{"X_AXIS", 0}, {"Y_AXIS", 1}, {"Z_AXIS", 2}});
+    registry.Enum<Direction>(
+        {{"X_AXIS", Direction::X_AXIS}, {"Y_AXIS", Direction::Y_AXIS}, {"Z_AXIS", Direction::Z_AXIS}});
     auto type = registry.Component<CapsuleCollider>("CapsuleCollider");
-    RegisterCommon(type)
+    type.Base<Collider>()
         .Field("m_radius", &CapsuleCollider::m_radius)
         .Field("m_height", &CapsuleCollider::m_height)
         .Field("m_direction", &CapsuleCollider::m_direction);

@@ -33,6 +33,12 @@ public:
     // The body this collider belongs to while it is in the world; nullptr when static or not yet in.
     Rigidbody* AttachedRigidbody() const { return m_body; }
 
+    // What every collider has in data.
+    template <class T> static void AddFields(TypeBuilder<T>& type)
+    {
+        type.Field("m_center", &Collider::m_center).Field("m_isTrigger", &Collider::m_isTrigger);
+    }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -42,11 +48,6 @@ protected:
     virtual float Volume(const glm::vec3& scale) const = 0;
     // Setters of the derived shapes call this so the change reaches the world at its next step.
     void ShapeChanged();
-
-    template <class T> static TypeBuilder<T>& RegisterCommon(TypeBuilder<T>& type)
-    {
-        return type.Field("m_center", &Collider::m_center).Field("m_isTrigger", &Collider::m_isTrigger);
-    }
 
 private:
     friend class PhysicsWorld;

@@ -176,7 +176,7 @@ void Codec<ConfigurableJoint::LinearLimit>::Read(const nlohmann::json& j, Config
 
 void ConfigurableJoint::Register(TypeRegistry& registry)
 {
-    registry.Enum<Motion>({{"LOCKED", 0}, {"LIMITED", 1}, {"FREE", 2}});
+    registry.Enum<Motion>({{"LOCKED", Motion::LOCKED}, {"LIMITED", Motion::LIMITED}, {"FREE", Motion::FREE}});
     registry.Component<ConfigurableJoint>("ConfigurableJoint")
         .Field("m_connectedBody", &ConfigurableJoint::m_connectedBody)
         .Field("m_anchor", &ConfigurableJoint::m_anchor)

@@ -222,7 +222,10 @@ void Rigidbody::WakeUp()
 
 void Rigidbody::Register(TypeRegistry& registry)
 {
-    registry.Enum<ForceMode>({{"FORCE", 0}, {"ACCELERATION", 1}, {"IMPULSE", 2}, {"VELOCITY_CHANGE", 3}});
+    registry.Enum<ForceMode>({{"FORCE", ForceMode::FORCE},
+                              {"ACCELERATION", ForceMode::ACCELERATION},
+                              {"IMPULSE", ForceMode::IMPULSE},
+                              {"VELOCITY_CHANGE", ForceMode::VELOCITY_CHANGE}});
     registry.Component<Rigidbody>("Rigidbody")
         .Field("m_mass", &Rigidbody::m_mass)
         .Field("m_drag", &Rigidbody::m_drag)

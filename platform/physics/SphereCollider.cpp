@@ -40,7 +40,7 @@ float SphereCollider::Volume(const glm::vec3& scale) const
 void SphereCollider::Register(TypeRegistry& registry)
 {
     auto type = registry.Component<SphereCollider>("SphereCollider");
-    RegisterCommon(type).Field("m_radius", &SphereCollider::m_radius);
+    type.Base<Collider>().Field("m_radius", &SphereCollider::m_radius);
 }
 
 } // namespace platform

@@ -271,7 +271,7 @@ void RagdollPuppet::Drive(float step)
 
 void RagdollPuppet::Register(TypeRegistry& registry)
 {
-    registry.Enum<Mode>({{"ACTIVE", 0}, {"KINEMATIC", 1}});
+    registry.Enum<Mode>({{"ACTIVE", Mode::ACTIVE}, {"KINEMATIC", Mode::KINEMATIC}});
     registry.Component<RagdollPuppet>("RagdollPuppet")
         .Field("m_targetRoot", &RagdollPuppet::m_targetRoot)
         .Field("m_ragdollRoot", &RagdollPuppet::m_ragdollRoot)

@@ -7,12 +7,12 @@ namespace platform::render
 
 void MeshRenderer::Register(TypeRegistry& registry)
 {
-    registry.Enum<Mesh::Shape>({{"BOX", static_cast<int>(Mesh::Shape::BOX)},
-                                {"ROUNDED_BOX", static_cast<int>(Mesh::Shape::ROUNDED_BOX)},
-                                {"SPHERE", static_cast<int>(Mesh::Shape::SPHERE)},
-                                {"CAPSULE", static_cast<int>(Mesh::Shape::CAPSULE)},
-                                {"CYLINDER", static_cast<int>(Mesh::Shape::CYLINDER)},
-                                {"PLANE", static_cast<int>(Mesh::Shape::PLANE)}});
+    registry.Enum<Mesh::Shape>({{"BOX", Mesh::Shape::BOX},
+                                {"ROUNDED_BOX", Mesh::Shape::ROUNDED_BOX},
+                                {"SPHERE", Mesh::Shape::SPHERE},
+                                {"CAPSULE", Mesh::Shape::CAPSULE},
+                                {"CYLINDER", Mesh::Shape::CYLINDER},
+                                {"PLANE", Mesh::Shape::PLANE}});
     registry.Component<MeshRenderer>("MeshRenderer")
         .Field("m_mesh", &MeshRenderer::m_mesh)
         .Field("m_material", &MeshRenderer::m_material)

@@ -23,7 +23,6 @@ namespace
 {
 constexpr int SHADOW_MAP_SIZE = 2048;
 constexpr glm::vec4 MISSING_MATERIAL{0.8f, 0.8f, 0.8f, 1.0f};
-constexpr glm::vec3 LETTERBOX{0.0f};
 
 // Above this size on screen (radius in pixels) curved shapes are drawn finely tessellated.
 constexpr float FINE_RADIUS_PIXELS = 36.0f;
@@ -336,7 +335,7 @@ void Renderer::Render()
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, frame.x, frame.y);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(LETTERBOX.r, LETTERBOX.g, LETTERBOX.b, 1.0f);
+    glClearColor(BAR_COLOUR.r, BAR_COLOUR.g, BAR_COLOUR.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     View view;
@@ -443,15 +442,17 @@ bool Renderer::FindView(View& view) const
     const camera::Camera* camera = camera::Camera::Main();
     if (!camera)
         return false;
-    const glm::vec2 frame(m_window->FrameSize());
+    // The camera's viewport is a part of the play area, which is a part of the frame.
+    const glm::ivec4 area = m_window->PlayArea();
+    const glm::vec2 size(area.z, area.w);
     const glm::vec4 rect = camera->Viewport();
-    const glm::ivec2 low = glm::clamp(glm::ivec2(glm::round(glm::vec2(rect.x, rect.y) * frame)),
-                                      glm::ivec2(0), glm::ivec2(frame));
+    const glm::ivec2 low =
+        glm::clamp(glm::ivec2(glm::round(glm::vec2(rect.x, rect.y) * size)), glm::ivec2(0), glm::ivec2(size));
     const glm::ivec2 high = glm::clamp(
-        glm::ivec2(glm::round(glm::vec2(rect.x + rect.z, rect.y + rect.w) * frame)), low, glm::ivec2(frame));
+        glm::ivec2(glm::round(glm::vec2(rect.x + rect.z, rect.y + rect.w) * size)), low, glm::ivec2(size));
     if (high.x <= low.x || high.y <= low.y)
         return false;
-    view.m_viewport = glm::ivec4(low, high - low);
+    view.m_viewport = glm::ivec4(glm::ivec2(area.x, area.y) + low, high - low);
     view.m_view = camera->ViewMatrix();
     view.m_projection =
         glm::perspective(glm::radians(camera->FieldOfView()),

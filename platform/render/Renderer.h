@@ -23,6 +23,9 @@ class DirectionalLight;
 class Renderer : public EngineSystem
 {
 public:
+    // Beside or above the play area and a camera's viewport: a quiet dark frame rather than a hole.
+    static constexpr glm::vec3 BAR_COLOUR{0.105f, 0.125f, 0.17f};
+
     struct Stats
     {
         int m_drawCalls = 0;

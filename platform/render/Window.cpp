@@ -2,6 +2,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/ui/PlayArea.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
@@ -45,6 +46,36 @@ glm::u8vec4 Window::Image::At(int x, int y) const
     return {p[0], p[1], p[2], p[3]};
 }
 
+Window::Geometry Window::FitOnDisplays(Geometry wanted, const std::vector<glm::ivec4>& displays)
+{
+    if (displays.empty())
+        return wanted;
+    // Enough of the window on a display to grab its title bar and drag it.
+    constexpr int GRIP = 48;
+    wanted.m_size = glm::max(wanted.m_size, glm::ivec2(MIN_SIZE));
+    const glm::ivec4* home = nullptr;
+    for (const glm::ivec4& d : displays)
+    {
+        const glm::ivec2 low = glm::max(wanted.m_position, glm::ivec2(d.x, d.y));
+        const glm::ivec2 high = glm::min(wanted.m_position + wanted.m_size, glm::ivec2(d.x + d.z, d.y + d.w));
+        if (high.x - low.x >= GRIP && high.y - low.y >= GRIP)
+        {
+            home = &d;
+            break;
+        }
+    }
+    const glm::ivec4& display = home ? *home : displays.front();
+    const glm::ivec2 origin(display.x, display.y), room(display.z, display.w);
+    Geometry fitted = wanted;
+    fitted.m_size = glm::clamp(wanted.m_size, glm::ivec2(MIN_SIZE), glm::max(room, glm::ivec2(MIN_SIZE)));
+    if (!home)
+        fitted.m_position = origin + (room - fitted.m_size) / 2;
+    else // a window that grew is pulled back so that it does not hang off its display
+        fitted.m_position =
+            glm::clamp(wanted.m_position, origin, glm::max(origin, origin + room - fitted.m_size));
+    return fitted;
+}
+
 bool Window::DisplayAvailable()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -60,6 +91,9 @@ Window::Window(Config config) : m_config(std::move(config))
 {
     if (m_config.m_offscreen)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Full-resolution drawing on high-density displays where the system would otherwise scale a
+    // low-resolution frame up (Windows; macOS and Wayland go by SDL_WINDOW_ALLOW_HIGHDPI).
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -69,8 +103,34 @@ Window::Window(Config config) : m_config(std::move(config))
     // Depth and multisampling live in the frame target, not in the window's own buffer.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    m_window = SDL_CreateWindow(m_config.m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m_config.m_width, m_config.m_height, flags);
+    Geometry geometry{glm::ivec2(0),
+                      glm::max(glm::ivec2(m_config.m_width, m_config.m_height), glm::ivec2(1))};
+    glm::ivec2 position(SDL_WINDOWPOS_CENTERED);
+    if (!m_config.m_offscreen)
+    {
+        std::vector<glm::ivec4> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+        {
+            SDL_Rect r{};
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+                displays.emplace_back(r.x, r.y, r.w, r.h);
+        }
+        if (m_config.m_position)
+        {
+            geometry.m_position = *m_config.m_position;
+            geometry = FitOnDisplays(geometry, displays);
+            position = geometry.m_position;
+        }
+        else if (!displays.empty()) // centred, but no bigger than the display
+        {
+            glm::ivec2 centred = glm::ivec2(displays[0].x, displays[0].y) +
+                                 (glm::ivec2(displays[0].z, displays[0].w) - geometry.m_size) / 2;
+            geometry = FitOnDisplays({centred, geometry.m_size}, displays);
+        }
+    }
+    m_windowed = geometry;
+    m_window = SDL_CreateWindow(m_config.m_title.c_str(), position.x, position.y, geometry.m_size.x,
+                                geometry.m_size.y, flags);
     if (!m_window)
     {
         std::string error = SDL_GetError();
@@ -99,7 +159,9 @@ Window::Window(Config config) : m_config(std::move(config))
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
     ResizeTargets({w, h});
-    camera::Camera::SetScreenSize(m_frameSize);
+    RefreshPlayArea();
+    if (m_config.m_fullscreen)
+        SetFullscreen(true);
 }
 
 Window::~Window()
@@ -143,13 +205,61 @@ void Window::ResizeTargets(glm::ivec2 size)
     glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
 }
 
+void Window::RefreshPlayArea()
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    const glm::ivec2 drawable = w > 0 && h > 0 ? glm::ivec2(w, h) : m_frameSize;
+    m_playArea = ui::PlayArea::Fit(drawable);
+    camera::Camera::SetScreenSize(glm::ivec2(m_playArea.z, m_playArea.w));
+}
+
+glm::vec2 Window::PointsToPlayArea(glm::vec2 points) const
+{
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    SDL_GL_GetDrawableSize(m_window, &pw, &ph);
+    // Pixels per point: above 1 on high-density displays.
+    const glm::vec2 density =
+        w > 0 && h > 0 && pw > 0 && ph > 0 ? glm::vec2(pw, ph) / glm::vec2(w, h) : glm::vec2(1.0f);
+    const glm::vec2 pixels = points * density;
+    const float frameHeight = ph > 0 ? float(ph) : float(m_frameSize.y);
+    return glm::vec2(pixels.x - m_playArea.x, frameHeight - pixels.y - m_playArea.y);
+}
+
+bool Window::IsFullscreen() const
+{
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::SetFullscreen(bool fullscreen)
+{
+    if (fullscreen == IsFullscreen())
+        return;
+    if (fullscreen)
+        m_windowed = WindowedGeometry();
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Line(std::string("window: cannot change fullscreen: ") + SDL_GetError());
+    RefreshPlayArea();
+}
+
+Window::Geometry Window::WindowedGeometry() const
+{
+    if (IsFullscreen())
+        return m_windowed;
+    Geometry g;
+    SDL_GetWindowPosition(m_window, &g.m_position.x, &g.m_position.y);
+    SDL_GetWindowSize(m_window, &g.m_size.x, &g.m_size.y);
+    return g;
+}
+
 void Window::Render()
 {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
     if (w > 0 && h > 0 && glm::ivec2(w, h) != m_frameSize)
         ResizeTargets({w, h});
-    camera::Camera::SetScreenSize(m_frameSize);
+    RefreshPlayArea();
     glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
     glViewport(0, 0, m_frameSize.x, m_frameSize.y);
     m_drawn = true;

@@ -8,7 +8,7 @@ namespace platform::ui
 void Button::Register(TypeRegistry& registry)
 {
     auto builder = registry.Component<Button>("Button");
-    AddFields(builder);
+    builder.Base<Selectable>();
     builder.Field("m_onClick", &Button::m_onClick).Operation("Click", &Button::Click);
 }
 

@@ -55,8 +55,8 @@ RectTransform& Canvas::GetRectTransform() const
 
 void CanvasScaler::Register(TypeRegistry& registry)
 {
-    registry.Enum<ScaleMode>({{"CONSTANT_PIXEL_SIZE", int(ScaleMode::CONSTANT_PIXEL_SIZE)},
-                              {"SCALE_WITH_SCREEN_SIZE", int(ScaleMode::SCALE_WITH_SCREEN_SIZE)}});
+    registry.Enum<ScaleMode>({{"CONSTANT_PIXEL_SIZE", ScaleMode::CONSTANT_PIXEL_SIZE},
+                              {"SCALE_WITH_SCREEN_SIZE", ScaleMode::SCALE_WITH_SCREEN_SIZE}});
     registry.Component<CanvasScaler>("CanvasScaler")
         .Field("m_uiScaleMode", &CanvasScaler::m_uiScaleMode)
         .Field("m_referenceResolution", &CanvasScaler::m_referenceResolution)

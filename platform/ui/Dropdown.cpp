@@ -50,7 +50,7 @@ constexpr float LIST_PADDING = 10.0f;
 void Dropdown::Register(TypeRegistry& registry)
 {
     auto builder = registry.Component<Dropdown>("Dropdown");
-    AddFields(builder);
+    builder.Base<Selectable>();
     builder.Field("m_options", &Dropdown::m_options)
         .Field("m_value", &Dropdown::m_value)
         .Field("m_captionText", &Dropdown::m_captionText)

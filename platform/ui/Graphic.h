@@ -37,6 +37,14 @@ public:
 
     virtual void Emit(UiMesh& mesh, const DrawContext& context) const = 0;
 
+    // What every graphic has in data.
+    template <class T> static void AddFields(TypeBuilder<T>& builder)
+    {
+        builder.Field("m_colour", &Graphic::m_colour)
+            .Field("m_raycastTarget", &Graphic::m_raycastTarget)
+            .Operation("SetAlpha", &T::SetAlpha);
+    }
+
 protected:
     void OnCreate() override;
     glm::vec4 DrawnColour(const DrawContext& context) const
@@ -45,13 +53,6 @@ protected:
         c.a *= context.m_alpha;
         return c;
     }
-    template <class T> static void AddFields(TypeBuilder<T>& builder)
-    {
-        builder.Field("m_colour", &Graphic::m_colour)
-            .Field("m_raycastTarget", &Graphic::m_raycastTarget)
-            .Operation("SetAlpha", &T::SetAlpha);
-    }
-
     // "<Type>.colour" and "<Type>.alpha" for clips; the text scale is the transform's "localScale".
     template <class T> static void AddAnimatableProperties(const std::string& typeName);
 

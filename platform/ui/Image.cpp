@@ -10,12 +10,12 @@ namespace platform::ui
 
 void Image::Register(TypeRegistry& registry)
 {
-    registry.Enum<FillMethod>({{"NONE", int(FillMethod::NONE)},
-                               {"HORIZONTAL", int(FillMethod::HORIZONTAL)},
-                               {"VERTICAL", int(FillMethod::VERTICAL)},
-                               {"RADIAL", int(FillMethod::RADIAL)}});
+    registry.Enum<FillMethod>({{"NONE", FillMethod::NONE},
+                               {"HORIZONTAL", FillMethod::HORIZONTAL},
+                               {"VERTICAL", FillMethod::VERTICAL},
+                               {"RADIAL", FillMethod::RADIAL}});
     auto builder = registry.Component<Image>("Image");
-    AddFields(builder);
+    builder.Base<Graphic>();
     builder.Field("m_cornerRadius", &Image::m_cornerRadius)
         .Field("m_fillMethod", &Image::m_fillMethod)
         .Field("m_fillAmount", &Image::m_fillAmount)

@@ -26,11 +26,7 @@ public:
     void OnPointerPress(const PointerEventData& data) override;
     void OnPointerRelease(const PointerEventData& data) override;
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnUpdate(float deltaTime) override;
-
+    // What every selectable control has in data.
     template <class T> static void AddFields(TypeBuilder<T>& builder)
     {
         builder.Field("m_interactable", &Selectable::m_interactable)
@@ -41,6 +37,11 @@ protected:
             .Field("m_fadeDuration", &Selectable::m_fadeDuration)
             .Operation("SetInteractable", &T::SetInteractable);
     }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     glm::vec4 StateColour() const;

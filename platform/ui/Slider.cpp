@@ -11,12 +11,12 @@ namespace platform::ui
 
 void Slider::Register(TypeRegistry& registry)
 {
-    registry.Enum<Direction>({{"LEFT_TO_RIGHT", int(Direction::LEFT_TO_RIGHT)},
-                              {"RIGHT_TO_LEFT", int(Direction::RIGHT_TO_LEFT)},
-                              {"BOTTOM_TO_TOP", int(Direction::BOTTOM_TO_TOP)},
-                              {"TOP_TO_BOTTOM", int(Direction::TOP_TO_BOTTOM)}});
+    registry.Enum<Direction>({{"LEFT_TO_RIGHT", Direction::LEFT_TO_RIGHT},
+                              {"RIGHT_TO_LEFT", Direction::RIGHT_TO_LEFT},
+                              {"BOTTOM_TO_TOP", Direction::BOTTOM_TO_TOP},
+                              {"TOP_TO_BOTTOM", Direction::TOP_TO_BOTTOM}});
     auto builder = registry.Component<Slider>("Slider");
-    AddFields(builder);
+    builder.Base<Selectable>();
     builder.Field("m_minValue", &Slider::m_minValue)
         .Field("m_maxValue", &Slider::m_maxValue)
         .Field("m_value", &Slider::m_value)

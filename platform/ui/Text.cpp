@@ -19,18 +19,18 @@ constexpr float EMBOLDEN_PIXELS = 1.2f;
 
 void Text::Register(TypeRegistry& registry)
 {
-    registry.Enum<Font::Face>({{"BOLD", int(Font::Face::BOLD)}, {"REGULAR", int(Font::Face::REGULAR)}});
-    registry.Enum<Alignment>({{"UPPER_LEFT", int(Alignment::UPPER_LEFT)},
-                              {"UPPER_CENTER", int(Alignment::UPPER_CENTER)},
-                              {"UPPER_RIGHT", int(Alignment::UPPER_RIGHT)},
-                              {"MIDDLE_LEFT", int(Alignment::MIDDLE_LEFT)},
-                              {"MIDDLE_CENTER", int(Alignment::MIDDLE_CENTER)},
-                              {"MIDDLE_RIGHT", int(Alignment::MIDDLE_RIGHT)},
-                              {"LOWER_LEFT", int(Alignment::LOWER_LEFT)},
-                              {"LOWER_CENTER", int(Alignment::LOWER_CENTER)},
-                              {"LOWER_RIGHT", int(Alignment::LOWER_RIGHT)}});
+    registry.Enum<Font::Face>({{"BOLD", Font::Face::BOLD}, {"REGULAR", Font::Face::REGULAR}});
+    registry.Enum<Alignment>({{"UPPER_LEFT", Alignment::UPPER_LEFT},
+                              {"UPPER_CENTER", Alignment::UPPER_CENTER},
+                              {"UPPER_RIGHT", Alignment::UPPER_RIGHT},
+                              {"MIDDLE_LEFT", Alignment::MIDDLE_LEFT},
+                              {"MIDDLE_CENTER", Alignment::MIDDLE_CENTER},
+                              {"MIDDLE_RIGHT", Alignment::MIDDLE_RIGHT},
+                              {"LOWER_LEFT", Alignment::LOWER_LEFT},
+                              {"LOWER_CENTER", Alignment::LOWER_CENTER},
+                              {"LOWER_RIGHT", Alignment::LOWER_RIGHT}});
     auto builder = registry.Component<Text>("Text");
-    AddFields(builder);
+    builder.Base<Graphic>();
     builder.Field("m_text", &Text::m_text)
         .Field("m_fontSize", &Text::m_fontSize)
         .Field("m_face", &Text::m_face)

@@ -190,7 +190,7 @@ void UiRenderer::UploadAtlas()
                  atlas.Pixels().data());
 }
 
-void UiRenderer::Draw(const UiMesh& mesh, glm::ivec2 viewport)
+void UiRenderer::Draw(const UiMesh& mesh, glm::ivec2 viewport, glm::ivec2 origin)
 {
     m_drawCalls = 0;
     if (!IsReady() || mesh.m_indices.empty() || viewport.x <= 0 || viewport.y <= 0)
@@ -215,7 +215,7 @@ void UiRenderer::Draw(const UiMesh& mesh, glm::ivec2 viewport)
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
 
     UploadAtlas();
-    glViewport(0, 0, viewport.x, viewport.y);
+    glViewport(origin.x, origin.y, viewport.x, viewport.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);

@@ -29,7 +29,9 @@ public:
     // Forgets its GL objects without touching GL, for when their context is already gone.
     void Abandon();
     // Draws over whatever is in the bound framebuffer; viewport in pixels.
-    void Draw(const UiMesh& mesh, glm::ivec2 viewport);
+    // Draws the mesh (in pixels of the viewport) into a viewport of that size whose bottom-left
+    // corner is at origin in the frame.
+    void Draw(const UiMesh& mesh, glm::ivec2 viewport, glm::ivec2 origin = glm::ivec2(0));
     int DrawCalls() const { return m_drawCalls; }
 
 private:

@@ -113,7 +113,7 @@ void UiSystem::PollInput()
         m_events.Process(input->Pointer(), CollectDrawItems());
 }
 
-bool UiSystem::Draw(glm::ivec2 viewport)
+bool UiSystem::Draw(glm::ivec2 viewport, glm::ivec2 origin)
 {
     void* context = SDL_GL_GetCurrentContext();
     if (!context)
@@ -130,7 +130,7 @@ bool UiSystem::Draw(glm::ivec2 viewport)
     }
     if (!m_renderer->IsReady())
         return false;
-    m_renderer->Draw(BuildMesh(), viewport);
+    m_renderer->Draw(BuildMesh(), viewport, origin);
     return true;
 }
 
@@ -141,9 +141,13 @@ int UiSystem::LastDrawCalls() const
 
 void UiSystem::Render()
 {
-    // Into the window's frame target, bound by the window before the 3D renderer drew.
+    // Into the window's frame target, bound by the window before the 3D renderer drew, over the
+    // play area.
     if (auto* window = m_engine.FindSystem<render::Window>())
-        Draw(window->FrameSize());
+    {
+        const glm::ivec4 area = window->PlayArea();
+        Draw(glm::ivec2(area.z, area.w), glm::ivec2(area.x, area.y));
+    }
 }
 
 } // namespace platform::ui

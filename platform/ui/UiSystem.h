@@ -37,8 +37,9 @@ public:
     std::vector<DrawItem> CollectDrawItems() const;
     // The batch of everything drawn now, in screen pixels.
     UiMesh BuildMesh() const;
-    // Draws into the current context over a viewport of this size; false without a usable context.
-    bool Draw(glm::ivec2 viewport);
+    // Draws into the current context over a viewport of this size (at origin in the frame); false
+    // without a usable context.
+    bool Draw(glm::ivec2 viewport, glm::ivec2 origin = glm::ivec2(0));
     int LastDrawCalls() const;
 
     void PollInput() override;

@@ -1,10 +1,13 @@
 #include "app/CommandLine.h"
 #include "TestEngine.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 namespace
@@ -58,6 +61,12 @@ TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
         {{"--save", ""}, "--save needs a non-empty value"},
         {{"--level", "two"}, "--level wants a whole number"},
         {{"--level", "2000000"}, "--level wants a level of at most"},
+        {{"--window", "540"}, "--window wants WIDTHxHEIGHT"},
+        {{"--window", "540x"}, "--window wants WIDTHxHEIGHT"},
+        {{"--window", "10x960"}, "--window wants WIDTHxHEIGHT with both between 64 and 16384"},
+        {{"--window", "540x960x2"}, "--window wants WIDTHxHEIGHT"},
+        {{"--report"}, "--report needs a value"},
+        {{"--report", ""}, "--report needs a non-empty value"},
     };
     for (const Case& c : cases)
     {
@@ -66,8 +75,12 @@ TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
         EXPECT_EQ(r.m_status, 2) << r.m_output;
         EXPECT_NE(r.m_output.find(c.m_message), std::string::npos) << r.m_output;
     }
-    app::Options o = app::ParseCommandLine({"--headless", "--frames", "5", "--seed", "7", "--scene", "a b"});
+    app::Options o = app::ParseCommandLine(
+        {"--headless", "--frames", "5", "--seed", "7", "--scene", "a b", "--window", "1920x1080"});
     EXPECT_TRUE(o.m_headless);
+    ASSERT_TRUE(o.m_window);
+    EXPECT_EQ(o.m_window->m_width, 1920);
+    EXPECT_EQ(o.m_window->m_height, 1080);
     EXPECT_EQ(*o.m_frames, 5);
     EXPECT_EQ(*o.m_seed, 7u);
     EXPECT_EQ(o.m_scene, "a b");
@@ -149,4 +162,63 @@ TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
     auto store = platform::KeyValueStore::OpenFile(save);
     EXPECT_EQ(store->GetInt("CurrentLevel"), 2);
     EXPECT_EQ(store->GetInt("FTUE"), 1);
+}
+
+// A landscape window: the game in a portrait column, bars beside it.
+TEST(CommandLine, AHeadlessScreenshotTakesTheWindowSize)
+{
+    TempDir dir;
+    const std::filesystem::path shot = dir.m_path / "wide.png";
+    Result r =
+        RunGame({"--headless", "--frames", "20", "--fixed-dt", "--save", (dir.m_path / "s.db").string(),
+                 "--window", "960x540", "--screenshot", shot.string()});
+    ASSERT_EQ(r.m_status, 0) << r.m_output;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 540);
+    auto at = [&](int x, int y)
+    { return glm::ivec3(pixels[(y * w + x) * 3], pixels[(y * w + x) * 3 + 1], pixels[(y * w + x) * 3 + 2]); };
+    const glm::ivec3 bar(glm::round(platform::render::Renderer::BAR_COLOUR * 255.0f));
+    for (int y : {5, 270, 535})
+    {
+        EXPECT_EQ(at(20, y), bar) << "left bar at row " << y;
+        EXPECT_EQ(at(940, y), bar) << "right bar at row " << y;
+        EXPECT_NE(at(480, y), bar) << "the game in the middle at row " << y;
+    }
+    stbi_image_free(pixels);
+}
+
+// The crowd lab's scripted drag leaves a report in the agreed shape; an unwritable report fails the run.
+TEST(CommandLine, ReportSummarisesFramesAndTheCrowd)
+{
+    TempDir dir;
+    const std::string report = (dir.m_path / "r.json").string();
+    Result r = RunGame({"--headless", "--fixed-dt", "--seed", "1", "--save", (dir.m_path / "s.db").string(),
+                        "--scene", "crowd-lab", "--input",
+                        std::string(AISLEMOB_DATA_DIR) + "/input/crowd-lab-drag.json", "--frames", "240",
+                        "--report", report});
+    ASSERT_EQ(r.m_status, 0) << r.m_output;
+    const nlohmann::json j = nlohmann::json::parse(std::ifstream(report));
+    EXPECT_EQ(j["frames"], 240);
+    EXPECT_GT(j["frame_ms"]["median"].get<double>(), 0.0);
+    EXPECT_GE(j["frame_ms"]["p99"].get<double>(), j["frame_ms"]["median"].get<double>());
+    const auto& crowd = j["crowd"];
+    ASSERT_EQ(crowd["leader"].size(), 3u);
+    EXPECT_GT(crowd["leader"][2].get<double>(), 5.0) << "the drag ran the leader forward";
+    ASSERT_EQ(crowd["followers"].size(), 20u);
+    for (const auto& f : crowd["followers"])
+    {
+        EXPECT_EQ(f["position"].size(), 3u);
+        EXPECT_TRUE(f["state"] == "ACTIVE" || f["state"] == "DEAD");
+    }
+    EXPECT_GT(crowd["falls"].get<int>(), 0) << "four seconds in, the wall has tripped someone";
+    EXPECT_TRUE(crowd["get_ups"].is_number_integer());
+    EXPECT_TRUE(crowd["jumps"].is_number_integer());
+
+    Result bad = RunGame({"--headless", "--frames", "2", "--save", (dir.m_path / "s.db").string(), "--report",
+                          (dir.m_path / "missing/r.json").string()});
+    EXPECT_EQ(bad.m_status, 1);
+    EXPECT_NE(bad.m_output.find("report: cannot write"), std::string::npos) << bad.m_output;
 }

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using tools::LevelValidator;
 
@@ -74,4 +75,35 @@ TEST(LevelValidator, ReportsASceneThatDoesNotLoadWithTheLoadersMessage)
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].m_what.find("does not load"), std::string::npos);
     EXPECT_NE(problems[0].m_what.find("m_wobble"), std::string::npos) << problems[0].m_what;
+}
+
+TEST(LevelValidator, FindsNothingMissingInTheShippedLevels)
+{
+    LevelValidator validator(AISLEMOB_DATA_DIR);
+    for (const std::string& scene : LevelValidator::LevelScenes())
+    {
+        auto problems = validator.Check(scene);
+        EXPECT_TRUE(problems.empty()) << All(problems);
+    }
+}
+
+// The fixture is a small complete level whose truck has its zone switched off: the zone is the one
+// thing reported, and the same level with the zone back in passes.
+TEST(LevelValidator, CatchesALevelWithItsTruckZoneRemoved)
+{
+    DataCopy data;
+    const std::string scene = "supermarket8 - tutorial";
+    data.UseFixture("tutorial without its truck zone", scene);
+    auto problems = LevelValidator(data.Data()).Check(scene);
+    ASSERT_EQ(problems.size(), 1u) << All(problems);
+    EXPECT_EQ(LevelValidator::Describe(problems[0]), "scenes/supermarket8 - tutorial.json: \"supermarket8 - "
+                                                     "tutorial\": missing the truck zone (DeliveryZone)");
+
+    nlohmann::json level;
+    std::ifstream(data.Data() / "scenes" / (scene + ".json")) >> level;
+    for (auto& child : level["objects"][0]["children"])
+        if (child["name"] == "Truck")
+            child.erase("overrides");
+    data.Write("with its zone", level.dump());
+    EXPECT_TRUE(LevelValidator(data.Data()).Check("with its zone").empty());
 }

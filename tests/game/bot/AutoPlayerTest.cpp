@@ -2,6 +2,7 @@
 #include "../flow/FlowFixture.h"
 #include "game/crowd/FlockAgentPawn.h"
 #include "game/crowd/FlockManager.h"
+#include "platform/data/DataLoader.h"
 #include "platform/data/LayerTable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -44,8 +45,11 @@ TEST_F(Bot, SteersTheLeaderAroundAWallToAnItem)
     // A wall across the shop with a way round at both ends, and an item lying beyond it.
     const glm::vec3 wallAt(0, 1.5f, 10), wallSize(16, 3, 0.4f), itemAt(0, 0.4f, 18);
     const glm::vec3 wall = LevelBox("Wall", wallAt, wallSize, "Wall")->GetTransform().Position();
-    platform::Object* item = LevelBox("Item", itemAt, glm::vec3(0.6f), "Pickupable");
-    item->AddComponent<platform::Rigidbody>()->SetIsKinematic(true);
+    auto chunks = ZendriGameplay::ScenarioManager::Instance()->GetChunksForLevel(Manager().LastLevelLoaded());
+    platform::Transform& level = chunks.front()->GetTransform();
+    platform::Object* item =
+        Engine().Instantiate(*Engine().Data().LoadTemplate("Items/CardboardBox"),
+                             level.TransformPoint(itemAt), glm::quat(1, 0, 0, 0), &level);
 
     // Locomotion firm enough that a leader of 60 kg keeps to its target velocity.
     if (FlockManager* flock = FlockManager::Instance())

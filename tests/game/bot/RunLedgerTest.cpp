@@ -82,8 +82,9 @@ TEST_F(Books, FollowAPlayedLevelAndTheUpgradesBought)
             spent += upgrades->GetCost(level, type);
     EXPECT_GT(spent, 0) << "the bot bought nothing";
 
-    // What items do when their flight to the bin begins.
+    // Besides what the crowd brings in, three credits as items make when their flight to the bin begins.
     auto* resources = ZendriGameplay::ResourcesManager::Instance();
+    const int64_t progressAtStart = resources->GetResource(GameManager::RESOURCE_SHOP_PROGRESS);
     for (int value : {40, 25, 60})
     {
         resources->Add(GameManager::RESOURCE_SHOP_PROGRESS, value);
@@ -92,6 +93,8 @@ TEST_F(Books, FollowAPlayedLevelAndTheUpgradesBought)
     }
     // Time out, the level-complete screen, continue, and the start screen of the same level.
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TimeOut") > 0; }, 60 * 90));
+    // The level's progress counts the same credits through the other resource.
+    const int64_t credited = resources->GetResource(GameManager::RESOURCE_SHOP_PROGRESS) - progressAtStart;
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("Leveloaded") > 1; }, 60 * 60));
     m_engine->Frames(30);
 
@@ -100,8 +103,9 @@ TEST_F(Books, FollowAPlayedLevelAndTheUpgradesBought)
     const RunLedger::Level& level = books.Levels()[0];
     EXPECT_EQ(level.m_number, 1);
     EXPECT_EQ(level.m_scene, "supermarket7 - single room");
-    EXPECT_EQ(level.m_delivered, 125);
-    EXPECT_EQ(level.m_deliveries, 3);
+    EXPECT_GE(credited, 125);
+    EXPECT_EQ(level.m_delivered, credited);
+    EXPECT_GE(level.m_deliveries, 3);
     EXPECT_EQ(level.m_target, Manager().LevelTargetValue());
     EXPECT_NEAR(level.m_playSeconds,
                 GameManager::INITIAL_TIME +
@@ -111,9 +115,9 @@ TEST_F(Books, FollowAPlayedLevelAndTheUpgradesBought)
     books.AddTo(report, 0.0);
     EXPECT_EQ(report["wallet"]["start"], 470);
     EXPECT_EQ(report["wallet"]["spent"], spent);
-    EXPECT_EQ(report["wallet"]["delivered"], 125);
+    EXPECT_EQ(report["wallet"]["delivered"], credited);
     EXPECT_EQ(report["wallet"]["end"], Bank() + Resource(GameManager::RESOURCE_CURRENT_SHOPPING));
-    EXPECT_EQ(report["wallet"]["end"], 470 + 125 - spent);
+    EXPECT_EQ(report["wallet"]["end"], 470 + credited - spent);
     EXPECT_TRUE(books.AddsUp());
 }
 
@@ -129,32 +133,40 @@ int RunAutoplay(const std::filesystem::path& save, const std::filesystem::path& 
 {
     const std::string command =
         std::string("'") + AISLEMOB_BINARY +
-        "' --headless --autoplay --fixed-dt --seed 7 --level 1 --seconds 60 --save '" + save.string() +
+        "' --headless --autoplay --fixed-dt --seed 7 --seconds 130 --save '" + save.string() +
         "' --report '" + report.string() + "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 } // namespace
 
-// The command line's autoplay run with a report, twice from the same empty save and seed.
+// The command line's autoplay run with a report, twice from an empty save with the same seed: the bot
+// plays the tutorial to its end by the fifteenth delivery, the money adds up, and the report is the
+// same but for the frame times, which are measured on the clock.
 TEST(AutoplayReport, SameSeedSameReport)
 {
     TempDir dir;
-    std::string first;
+    nlohmann::json first;
     for (int run = 0; run < 2; ++run)
     {
         const std::filesystem::path save = dir.m_path / ("save" + std::to_string(run) + ".db");
         const std::filesystem::path report = dir.m_path / ("report" + std::to_string(run) + ".json");
         ASSERT_EQ(RunAutoplay(save, report), 0);
         const std::string text = ReadFile(report);
-        const nlohmann::json json = nlohmann::json::parse(text);
+        nlohmann::json json = nlohmann::json::parse(text);
         ASSERT_FALSE(json["levels"].empty()) << text;
-        EXPECT_EQ(json["levels"][0]["number"], 1) << text;
-        EXPECT_EQ(json["levels"][0]["scene"], "supermarket7 - single room") << text;
+        const nlohmann::json& tutorial = json["levels"][0];
+        EXPECT_EQ(tutorial["number"], 0) << text;
+        EXPECT_EQ(tutorial["scene"], "supermarket8 - tutorial") << text;
+        EXPECT_EQ(tutorial["completed"], true) << text;
+        EXPECT_GE(tutorial["deliveries"], 15) << text;
+        EXPECT_GT(json["levels"].size(), 1u) << "the next level was not started: " << text;
         EXPECT_EQ(json["wallet"]["adds_up"], true) << text;
+        ASSERT_TRUE(json.contains("frame_ms")) << text;
+        json.erase("frame_ms");
         if (run == 0)
-            first = text;
+            first = json;
         else
-            EXPECT_EQ(text, first);
+            EXPECT_EQ(json, first);
     }
 }

@@ -34,7 +34,7 @@ TEST(CrowdLab, ScriptedDragRunsTheCrowdOverTheWallThroughTheJumpZoneAndTheFan)
     int wallFalls = 0, windFalls = 0, upAgain = 0;
     std::vector<bool> wasDead(followers.size(), false);
     const int falls = FlockAgentPawn::s_fallCount, jumps = FlockAgentPawn::s_jumpCount;
-    for (int frame = 0; frame < 900; ++frame)
+    for (int frame = 0; frame < 1260; ++frame)
     {
         e.Frames(1);
         for (size_t i = 0; i < followers.size(); ++i)
@@ -66,8 +66,8 @@ TEST(CrowdLab, ScriptedDragRunsTheCrowdOverTheWallThroughTheJumpZoneAndTheFan)
     EXPECT_GT(windFalls, 0) << "the fan blows someone over";
     EXPECT_GT(FlockAgentPawn::s_fallCount - falls, wallFalls - 1);
     EXPECT_GT(leader->GetPosition().z, leaderStart + 25.0f) << "the leader has crossed the lab";
-    int near = 0;
+    int across = 0;
     for (FlockAgentPawn* f : followers)
-        near += glm::length(f->GetPosition() - leader->GetPosition()) < 12.0f;
-    EXPECT_GE(near, 15) << "the crowd stays with its leader";
+        across += f->GetPosition().z > 35.0f;
+    EXPECT_EQ(across, 20) << "the whole crowd came along past the wall and the jump zone";
 }

@@ -1,5 +1,6 @@
 #include "game/economy/UpgradeManager.h"
 #include "TestEngine.h"
+#include "game/economy/EconomyRules.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "platform/data/DataLoader.h"
@@ -68,12 +69,10 @@ TEST(UpgradeManager, PriceFollowsTheCostCurve)
         // Single precision: 2^24 + 1 rounds back to 2^24.
         {16'777'216, 1, 100, 1.0f, 2, 16'777'216},
     };
-    TestEngine engine;
-    UpgradeManager* manager = UpgradeManager::Instance();
     for (const Case& c : cases)
     {
-        manager->m_crowdCost = Curve(c.m_startValue, c.m_startIncrement, c.m_startLevelExp, c.m_expRate);
-        EXPECT_EQ(manager->GetCost(c.m_level, Type::CROWD), c.m_expected)
+        const auto curve = Curve(c.m_startValue, c.m_startIncrement, c.m_startLevelExp, c.m_expRate);
+        EXPECT_EQ(economy::UpgradePrice(*curve, c.m_level), c.m_expected)
             << c.m_startValue << "/" << c.m_startIncrement << "/" << c.m_startLevelExp << "/" << c.m_expRate
             << " at level " << c.m_level;
     }

@@ -245,3 +245,55 @@ TEST(HubAndLevels, AfterALevelIsTornDownOnlyTheNextLevelsObjectsHear)
     EXPECT_EQ(GameplayEvents::GameStarted.Count(), startedBefore);
     EXPECT_EQ(GameplayEvents::TimeOut.Count(), timeOutBefore);
 }
+
+namespace
+{
+// Subscribes and never unsubscribes; with a handler that may destroy another listener.
+class ForgetfulListener : public platform::Component
+{
+public:
+    static inline Log s_heard;
+    platform::Object* m_destroys = nullptr;
+    void GameplayEvents_GameOver()
+    {
+        s_heard.push_back(GetName());
+        if (m_destroys)
+            GetObject().GetEngine().DestroyImmediate(m_destroys);
+    }
+
+protected:
+    void OnCreate() override
+    {
+        GameplayEvents::GameOver.Subscribe(this, &ForgetfulListener::GameplayEvents_GameOver);
+    }
+};
+} // namespace
+
+TEST(HubAndLevels, AListenerThatForgetsToUnsubscribeIsReleasedWithItsComponent)
+{
+    TestEngine e;
+    const size_t before = GameplayEvents::GameOver.Count();
+    platform::Object* first = e->CreateObject("First");
+    platform::Object* second = e->CreateObject("Second");
+    platform::Object* third = e->CreateObject("Third");
+    first->AddComponent<ForgetfulListener>()->m_destroys = second;
+    second->AddComponent<ForgetfulListener>();
+    third->AddComponent<ForgetfulListener>();
+    ASSERT_EQ(GameplayEvents::GameOver.Count(), before + 3);
+
+    // Second goes during the send, after the send took its snapshot: it is not called.
+    GameplayEvents::SendGameOverEvent();
+    EXPECT_EQ(ForgetfulListener::s_heard, (Log{"First", "Third"}));
+    EXPECT_EQ(GameplayEvents::GameOver.Count(), before + 2);
+
+    // Destroyed at the end of a frame: its memory is released as well.
+    e->Destroy(first);
+    e.Frames(1);
+    ForgetfulListener::s_heard.clear();
+    GameplayEvents::SendGameOverEvent();
+    EXPECT_EQ(ForgetfulListener::s_heard, Log{"Third"});
+    EXPECT_EQ(GameplayEvents::GameOver.Count(), before + 1);
+
+    e->DestroyImmediate(third);
+    EXPECT_EQ(GameplayEvents::GameOver.Count(), before);
+}

@@ -21,6 +21,8 @@ protected:
         for (const char* name : {"A", "B", "C", "D"})
             std::ofstream(m_data.m_path / "templates" / "Screens" / (std::string(name) + ".json"))
                 << R"({"name": ")" << name << R"(", "components": [{"type": "UI.Screen"}]})";
+        std::ofstream(m_data.m_path / "templates" / "Screens" / "NotAScreen.json")
+            << R"({"name": "NotAScreen"})";
         m_engine = std::make_unique<TestEngine>(m_data.m_path);
         m_canvas = (*m_engine)->CreateObject("Canvas");
         m_canvas->AddComponent<platform::ui::Canvas>();
@@ -78,4 +80,22 @@ TEST_F(ScreenStack, ReplaceAllAndPopDestroyWhatLeavesTheStack)
     m_engine->Frames(1);
     EXPECT_FALSE(top);
     EXPECT_EQ(Stack().GetCurrentScreen(), d);
+}
+
+// What a release build used to leave to an assert: each misuse is logged and the stack stays sound.
+TEST_F(ScreenStack, MisusesKeepTheStackSound)
+{
+    UI::Screen* a = Stack().ReplaceScreen("A", false);
+    ASSERT_NE(a, nullptr) << "replacing on an empty stack pushes";
+    EXPECT_EQ(Stack().GetScreenStackCount(), 1);
+
+    Stack().PopScreen();
+    EXPECT_EQ(Stack().GetCurrentScreen(), a) << "the last screen is not popped";
+    EXPECT_TRUE(a->GetObject().IsActiveInHierarchy());
+
+    EXPECT_EQ(Stack().PushScreen("NotAScreen", false), nullptr);
+    EXPECT_EQ(Stack().ReplaceScreen("NotAScreen", false), nullptr);
+    EXPECT_EQ(Stack().GetCurrentScreen(), a);
+    EXPECT_EQ(Stack().GetScreenStackCount(), 1);
+    EXPECT_EQ((*m_engine)->FindObject("NotAScreen"), nullptr) << "the stray copy is not left behind";
 }

@@ -58,7 +58,8 @@ TEST(InputAppLifecycle, FocusLossAndMinimisingPauseRestoringResumesAndClosingQui
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     engine.Frames(1);
-    EXPECT_EQ(listener->m_heard, (std::vector<std::string>{"pause", "resume", "quit"}));
+    // Going away pauses first, as going to the background does.
+    EXPECT_EQ(listener->m_heard, (std::vector<std::string>{"pause", "resume", "pause", "quit"}));
     EXPECT_TRUE(engine->QuitRequested());
     EXPECT_TRUE(inactive->m_heard.empty()) << "an inactive object gets no calls";
 }

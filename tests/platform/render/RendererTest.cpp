@@ -152,21 +152,49 @@ TEST_F(RenderDrawing, HalfTransparentThingsBlendWithWhatIsBehindThem)
 
 TEST_F(RenderDrawing, TheCameraViewportLetterboxesAndTheFrameFollowsTheWindowSize)
 {
+    const glm::ivec3 bar(glm::round(Renderer::BAR_COLOUR * 255.0f));
     m_camera->SetViewport({0.25f, 0.0f, 0.5f, 1.0f});
     m_engine.RunFrame();
     Window::Image image = m_window->Capture();
     ASSERT_EQ(image.m_width, 180);
     ASSERT_EQ(image.m_height, 320);
-    EXPECT_EQ(glm::ivec3(image.At(10, 160)), glm::ivec3(0)) << "left bar";
-    EXPECT_EQ(glm::ivec3(image.At(170, 160)), glm::ivec3(0)) << "right bar";
+    EXPECT_EQ(glm::ivec3(image.At(10, 160)), bar) << "left bar";
+    EXPECT_EQ(glm::ivec3(image.At(170, 160)), bar) << "right bar";
     EXPECT_EQ(glm::ivec3(image.At(90, 310)), glm::ivec3(0, 0, 255)) << "the camera's background";
 
+    // A landscape window: the portrait play area (113 x 200) is centred in it, the camera's viewport
+    // is a part of the play area.
     SDL_SetWindowSize(m_window->Handle(), 240, 200);
     m_engine.RunFrame();
     image = m_window->Capture();
     EXPECT_EQ(image.m_width, 240);
     EXPECT_EQ(image.m_height, 200);
-    EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(240, 200));
-    EXPECT_EQ(glm::ivec3(image.At(30, 100)), glm::ivec3(0));
+    EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(113, 200));
+    EXPECT_EQ(m_window->PlayArea(), glm::ivec4(63, 0, 113, 200));
+    for (int x : {30, 80, 160, 210})
+        EXPECT_EQ(glm::ivec3(image.At(x, 100)), bar) << x;
     EXPECT_EQ(glm::ivec3(image.At(120, 195)), glm::ivec3(0, 0, 255));
+}
+
+// Frames with drawing off leave nothing to capture and cost no draw call; drawing once afterwards
+// shows the state the last frame left, as a headless run's screenshot does.
+TEST_F(RenderDrawing, WithDrawingOffOnlyADrawNowDraws)
+{
+    MeshRenderer* box = Add(Mesh::Shape::BOX, std::make_shared<Material>(glm::vec4(1.0f, 0.1f, 0.1f, 1.0f)),
+                            glm::vec3(0.0f, 0.5f, 0.0f));
+    m_engine.SetDrawing(false);
+    for (int i = 0; i < 5; ++i)
+        m_engine.RunFrame();
+    EXPECT_EQ(m_renderer->LastFrame().m_drawCalls, 0);
+    EXPECT_TRUE(m_window->Capture().m_rgba.empty());
+
+    // Moved in the last frame: the drawing shows where it stands now.
+    const glm::vec3 moved(1.5f, 0.5f, 0.5f);
+    box->GetObject().GetTransform().SetPosition(moved);
+    m_engine.RunFrame();
+    m_engine.DrawNow();
+    EXPECT_GT(m_renderer->LastFrame().m_drawCalls, 0);
+    const Window::Image image = m_window->Capture();
+    ASSERT_FALSE(image.m_rgba.empty());
+    EXPECT_EQ(Dominant(PixelAt(image, moved)), 0);
 }

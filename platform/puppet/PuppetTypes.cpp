@@ -1,0 +1,14 @@
+#include "platform/puppet/PuppetTypes.h"
+
+#include "platform/data/TypeRegistry.h"
+#include "platform/puppet/RagdollPuppet.h"
+
+namespace platform::puppet
+{
+
+void RegisterTypes(platform::TypeRegistry& registry)
+{
+    RagdollPuppet::Register(registry);
+}
+
+} // namespace platform::puppet

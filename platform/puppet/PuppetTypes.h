@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform
+{
+class TypeRegistry;
+}
+
+namespace platform::puppet
+{
+// Registers the ragdoll puppet for data.
+void RegisterTypes(platform::TypeRegistry& registry);
+} // namespace platform::puppet
