@@ -1,0 +1,119 @@
+// A whole frame of a shop level, logic and physics, headless (nothing is drawn): the multilevel shop
+// with the side room, the largest crowd the game grows (51 pawns: the leader and 50 followers), played by the
+// autoplay bot through the real pointer path, so the crowd runs, grabs, carries and delivers while
+// the frames are measured.
+#include "app/Registration.h"
+#include "app/Systems.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunLedger.h"
+#include "game/crowd/FlockAgentPawn.h"
+#include "game/crowd/FlockManager.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/ScenarioManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataLoader.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int LEVEL = 3; // "supermarket4 - multilevel, with side room"
+// The largest crowd the game grows: fifty followers and the leader.
+constexpr int PAWNS = GameManager::MAX_CROWD_SIZE + 1;
+constexpr double FRAME = 1.0 / 60.0;
+// Frames measured: thirty seconds of play, well inside the level's clock.
+constexpr int MEASURED_FRAMES = 1800;
+// A long clock, so the level is still running after the warm-up and the measured frames.
+constexpr int TIME_LEVEL = 40;
+
+int CarriedCount(platform::Engine& engine)
+{
+    int carried = 0;
+    for (const FlockAgentPawn* pawn : engine.FindAllComponents<FlockAgentPawn>())
+        for (int hand = 0; hand < FlockAgentPawn::NUM_HANDS; ++hand)
+            if (pawn->CarriedInHand(hand))
+            {
+                ++carried;
+                break;
+            }
+    return carried;
+}
+
+void BM_ShopLevelFrame(benchmark::State& state)
+{
+    platform::Log::SetQuiet(true);
+    platform::Engine engine(platform::Engine::Config{AISLEMOB_DATA_DIR, true, FRAME, 1});
+    app::RegisterAllTypes(engine.Types());
+    engine.SetStore(platform::KeyValueStore::OpenInMemory());
+    app::Options headless;
+    headless.m_headless = true;
+    app::AddEngineSystems(engine, headless);
+    engine.SetDrawing(false);
+    engine.Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, LEVEL);
+    engine.Store().SetInt(GameManager::KEY_FTUE, 1);
+    engine.Store().SetInt(UpgradeManager::EXPLOSION, GameManager::MaxCrowdLevel());
+    engine.Store().SetInt(UpgradeManager::CAR_UPGRADE, TIME_LEVEL);
+    platform::Object* bot = engine.CreateObject("AutoPlayer");
+    bot->AddComponent<AutoPlayer>();
+    engine.KeepAcrossLoads(bot);
+    // The run's books count the deliveries credited, as the report does.
+    platform::Object* books = engine.CreateObject("RunRecorder");
+    RunRecorder* recorder = books->AddComponent<RunRecorder>();
+    engine.KeepAcrossLoads(books);
+    engine.LoadScene("Main", platform::LoadMode::SINGLE);
+
+    // The bot taps play; the crowd stands behind the start. (Asking for a manager before the scene
+    // has loaded would make a stand-in, so only the running one is read.)
+    engine.RunFrame();
+    for (int i = 0; i < 60 * 20 && !(GameManager::Existing() && GameManager::Existing()->GameIsPlaying());
+         ++i)
+        engine.RunFrame();
+    GameManager* manager = GameManager::Existing();
+    if (!manager || !manager->GameIsPlaying())
+    {
+        state.SkipWithError("the level never started");
+        return;
+    }
+    FlockManager* flock = FlockManager::Instance();
+    if (flock->SizeOfFlock() != PAWNS)
+    {
+        state.SkipWithError("the crowd is not the game's largest");
+        return;
+    }
+    // Warm up until the crowd has delivered and is carrying more goods.
+    auto deliveries = [recorder]
+    {
+        const auto& levels = recorder->Ledger().Levels();
+        return levels.empty() ? 0 : levels.back().m_deliveries;
+    };
+    int warm = 0;
+    for (; warm < 60 * 60 && (deliveries() == 0 || CarriedCount(engine) < 10); ++warm)
+        engine.RunFrame();
+    const int deliveriesBefore = deliveries();
+
+    int carriedFrames = 0;
+    for (auto _ : state)
+    {
+        engine.RunFrame();
+        state.PauseTiming();
+        carriedFrames += CarriedCount(engine);
+        state.ResumeTiming();
+    }
+    if (!manager->GameIsPlaying())
+        state.SkipWithError("the level ended while frames were measured");
+    state.counters["pawns"] = static_cast<double>(flock->SizeOfFlock());
+    state.counters["carrying_avg"] = static_cast<double>(carriedFrames) / MEASURED_FRAMES;
+    // A crowd that carries nothing would measure running only.
+    if (carriedFrames == 0)
+        state.SkipWithError("nobody carried anything while frames were measured");
+    state.counters["deliveries_before"] = deliveriesBefore;
+    state.counters["deliveries_during"] = deliveries() - deliveriesBefore;
+    state.counters["warmup_frames"] = warm;
+}
+BENCHMARK(BM_ShopLevelFrame)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();
