@@ -74,7 +74,7 @@ int main(int argc, char** argv)
             const std::string saved = "fuzz-fault-" + std::to_string(++faults) + ".json";
             std::ofstream(saved, std::ios::binary) << mutant;
             std::cout << file.m_relative.generic_string() << " (" << what << "): " << outcome.m_fault
-                      << "\n  mutant written to " << saved << "\n";
+                      << "\n  mutant written to " << saved << std::endl;
         }
     }
     std::filesystem::remove_all(work);
