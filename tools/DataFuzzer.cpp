@@ -112,7 +112,7 @@ std::string MutateTree(Json& root, std::mt19937& random, const std::vector<std::
     case 2:
     {
         Json deep = node;
-        const size_t depth = Pick(random, 2) ? 100 : 20000;
+        const size_t depth = Pick(random, 2) ? 100 : 1200;
         for (size_t i = 0; i < depth; ++i)
         {
             Json outer = Json::array();
@@ -127,7 +127,7 @@ std::string MutateTree(Json& root, std::mt19937& random, const std::vector<std::
         // A chain of child objects.
         Json* at = objects[Pick(random, objects.size())];
         Json chain = Json::object({{"name", "Deep"}});
-        const size_t depth = Pick(random, 2) ? 50 : 20000;
+        const size_t depth = Pick(random, 2) ? 50 : 600;
         for (size_t i = 0; i < depth; ++i)
         {
             Json children = Json::array();
@@ -333,8 +333,13 @@ std::string DataFuzzer::Mutate(const DataFile& file, const std::string& text, st
     what.clear();
     const size_t count = 1 + Pick(random, 3);
     for (size_t i = 0; i < count; ++i)
+    {
         what += (what.empty() ? "" : ", ") +
                 MutateTree(root, random, m_templateNames, file.m_name, file.m_kind == Kind::TEMPLATE);
+        // One deep tree per mutant: walking a tree nested in another would exhaust the fuzzer's stack.
+        if (what.find(" deep") != std::string::npos)
+            break;
+    }
     mutant = root.dump();
     ReplaceAll(mutant, std::string("\"") + OVERFLOW_MARK + "\"", "1e400");
     ReplaceAll(mutant, std::string("\"") + NAN_MARK + "\"", "NaN");

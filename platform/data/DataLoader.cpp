@@ -16,6 +16,7 @@ const char* const SCENES = "scenes";
 const char* const TEMPLATES = "templates";
 const char* const ASSETS = "assets";
 constexpr long MAX_DEPTH = 200;
+constexpr int MAX_JSON_DEPTH = 1000;
 
 std::string Join(const std::string& path, const std::string& name)
 {
@@ -164,9 +165,17 @@ nlohmann::json DataLoader::ReadJson(const std::filesystem::path& file, const std
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string text = buffer.str();
+    // Copying, comparing and walking a JSON tree recurse: a tree deeper than any data needs is
+    // refused while it is parsed, before anything can overflow the stack on it.
+    auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&)
+    {
+        if (depth > MAX_JSON_DEPTH)
+            throw LoadError(shownName, "", "", "values nested deeper than " + std::to_string(MAX_JSON_DEPTH));
+        return true;
+    };
     try
     {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, limitDepth);
     }
     catch (const nlohmann::json::parse_error& e)
     {

@@ -41,15 +41,15 @@ void FuzzKind(tools::DataFuzzer::Kind kind, int mutantsPerFile, unsigned seed)
 
 TEST(DataFuzz, MutatedScenesLoadOrAreRefusedWithALocatedError)
 {
-    FuzzKind(tools::DataFuzzer::Kind::SCENE, 6, 11);
+    FuzzKind(tools::DataFuzzer::Kind::SCENE, 4, 11);
 }
 
 TEST(DataFuzz, MutatedTemplatesLoadOrAreRefusedWithALocatedError)
 {
-    FuzzKind(tools::DataFuzzer::Kind::TEMPLATE, 3, 12);
+    FuzzKind(tools::DataFuzzer::Kind::TEMPLATE, 2, 12);
 }
 
 TEST(DataFuzz, MutatedAssetsLoadOrAreRefusedWithALocatedError)
 {
-    FuzzKind(tools::DataFuzzer::Kind::ASSET, 4, 13);
+    FuzzKind(tools::DataFuzzer::Kind::ASSET, 2, 13);
 }

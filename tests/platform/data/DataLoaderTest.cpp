@@ -92,12 +92,13 @@ TEST_F(Data, ABrokenFileNamesFileObjectAndFieldAndCreatesNothing)
 TEST_F(Data, OverlongNamesAndDeepNestingAreLocatedErrors)
 {
     std::string deep = R"({"name": "Leaf"})";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 300; ++i)
         deep = R"({"name": "N", "children": [)" + deep + "]}";
     const std::pair<std::string, std::string> cases[] = {
         {R"({"objects": [{"name": "A", "template": ")" + std::string(5000, 'W') + "\"}]}",
          "cannot be looked up"},
         {R"({"objects": [)" + deep + "]}", "nested deeper than"},
+        {std::string(5000, '[') + std::string(5000, ']'), "values nested deeper than"},
     };
     for (const auto& [scene, expected] : cases)
     {
