@@ -113,6 +113,23 @@ int Run(const Options& options)
     config.m_fixedFrameTime = options.m_fixedDt;
     config.m_seed = options.m_seed.value_or(
         static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu));
+    // A replayed run takes the seed and frame time it was recorded with.
+    try
+    {
+        if (auto recording = options.m_inputFile.empty() ? std::nullopt : ReadRecording(options.m_inputFile))
+        {
+            if (!options.m_seed)
+                config.m_seed = recording->m_seed;
+            config.m_frameTime = recording->m_frameTime;
+            if (!options.m_fixedDt)
+                platform::Log::Line("replay: without --fixed-dt the run will not repeat the recorded one");
+        }
+    }
+    catch (const std::runtime_error& e)
+    {
+        platform::Log::Line(std::string("error: ") + e.what());
+        return 1;
+    }
     if (!std::filesystem::is_directory(config.m_dataDir))
     {
         platform::Log::Line("data folder not found: " + config.m_dataDir.string());
@@ -140,6 +157,9 @@ int Run(const Options& options)
             engine.Store().DeleteAll();
         // The window opens where it was left; so the store comes before the systems.
         AddEngineSystems(engine, effective, WindowSettings::Load(engine.Store(), effective));
+        auto* recordingInput = engine.FindSystem<platform::input::InputSystem>();
+        if (!options.m_recordFile.empty())
+            recordingInput->StartRecording(config.m_seed, config.m_frameTime);
         if (options.m_level)
         {
             const int level = static_cast<int>(*options.m_level);
@@ -213,8 +233,10 @@ int Run(const Options& options)
         if (recorder)
             report.SetLedger(&recorder->Close());
         const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
+        const bool recorded =
+            options.m_recordFile.empty() || recordingInput->Recording()->Write(options.m_recordFile);
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        return shot && reported ? 0 : 1;
+        return shot && reported && recorded ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

@@ -110,6 +110,8 @@ Options ParseCommandLine(const std::vector<std::string>& args)
         }
         else if (a == "--report")
             o.m_reportFile = Value(args, i);
+        else if (a == "--record")
+            o.m_recordFile = Value(args, i);
         else if (a == "--autoplay")
             o.m_autoplay = true;
         else if (a == "--window")
@@ -119,7 +121,7 @@ Options ParseCommandLine(const std::vector<std::string>& args)
         else
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         if ((a == "--save" || a == "--data" || a == "--scene" || a == "--log" || a == "--screenshot" ||
-             a == "--input" || a == "--report") &&
+             a == "--input" || a == "--report" || a == "--record") &&
             args[i].empty())
             throw std::invalid_argument("option " + a + " needs a non-empty value");
     }
@@ -141,7 +143,9 @@ const char* UsageText()
            "  --log FILE       also write the diagnostic log to FILE\n"
            "  --screenshot FILE\n"
            "                   write a PNG of the last frame to FILE (headless too)\n"
-           "  --input FILE     play the pointer script FILE (timed presses, moves, drags)\n"
+           "  --input FILE     play the pointer script FILE (timed presses, moves, drags), or replay\n"
+           "                   a run --record wrote (with its seed; add --fixed-dt)\n"
+           "  --record FILE    at exit, write the run's pointer and key input and its seed to FILE\n"
            "  --level N        start at level N (0 is the tutorial); the save keeps it\n"
            "  --autoplay       a bot plays: buys upgrades, starts levels, steers, continues\n"
            "  --window WxH     open the window at W x H points (headless: lay out and draw for\n"

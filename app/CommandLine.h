@@ -33,6 +33,7 @@ struct Options
     // Window size in points; absent: the saved one, else 540 x 960. Headless runs are laid out for it.
     std::optional<WindowSize> m_window;
     std::string m_reportFile; // empty: none; else a JSON summary of the run is written there at exit
+    std::string m_recordFile; // empty: none; else the run's input and seed are written there at exit
     bool m_help = false;
 };
 

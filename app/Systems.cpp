@@ -6,14 +6,27 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerScript.h"
+
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/PlayArea.h"
 #include "platform/ui/UiSystem.h"
+#include <fstream>
 
 namespace app
 {
+
+std::optional<platform::input::InputRecording> ReadRecording(const std::string& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        return std::nullopt;
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (!platform::input::InputRecording::IsRecording(json))
+        return std::nullopt;
+    return platform::input::InputRecording::FromJson(json, file);
+}
 
 void AddEngineSystems(platform::Engine& engine, const Options& options,
                       std::optional<platform::render::Window::Config> windowConfig, bool drawHeadless)
@@ -46,7 +59,12 @@ void AddEngineSystems(platform::Engine& engine, const Options& options,
         input->SetScreenSize(glm::vec2(area.z, area.w));
     }
     if (!options.m_inputFile.empty())
-        input->PlayScript(platform::input::PointerScript::Load(options.m_inputFile));
+    {
+        if (auto recording = ReadRecording(options.m_inputFile))
+            input->PlayRecording(std::move(*recording));
+        else
+            input->PlayScript(platform::input::PointerScript::Load(options.m_inputFile));
+    }
     engine.AddSystem(std::make_unique<platform::ui::UiSystem>(engine));
     engine.AddSystem(std::make_unique<platform::PhysicsWorld>(engine));
     engine.AddSystem(std::make_unique<platform::animation::AnimationSystem>());

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "platform/input/InputRecording.h"
 #include "platform/render/Window.h"
 
 #include <optional>
+#include <string>
 
 namespace platform
 {
@@ -19,4 +21,7 @@ namespace app
 void AddEngineSystems(platform::Engine& engine, const Options& options,
                       std::optional<platform::render::Window::Config> window = std::nullopt,
                       bool drawHeadless = false);
+// The recording in file, or nothing when the file holds something else (a pointer script). Throws
+// std::runtime_error for a recording that is wrong.
+std::optional<platform::input::InputRecording> ReadRecording(const std::string& file);
 } // namespace app

@@ -15,6 +15,8 @@ namespace
 const char* const SCENES = "scenes";
 const char* const TEMPLATES = "templates";
 const char* const ASSETS = "assets";
+constexpr long MAX_DEPTH = 200;
+constexpr int MAX_JSON_DEPTH = 1000;
 
 std::string Join(const std::string& path, const std::string& name)
 {
@@ -130,8 +132,13 @@ std::filesystem::path DataLoader::Resolve(const std::string& folder, const std::
             refuse("would leave the data folder");
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     }
-    std::filesystem::path base = std::filesystem::weakly_canonical(m_dataDir / folder);
-    std::filesystem::path full = std::filesystem::weakly_canonical(base / (name + extension));
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::weakly_canonical(m_dataDir / folder, error);
+    std::filesystem::path full;
+    if (!error)
+        full = std::filesystem::weakly_canonical(base / (name + extension), error);
+    if (error)
+        refuse("cannot be looked up: " + error.message()); // too long, and the like
     auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
     if (b != base.end())
         refuse("would leave the data folder"); // through a link pointing outside
@@ -158,9 +165,17 @@ nlohmann::json DataLoader::ReadJson(const std::filesystem::path& file, const std
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string text = buffer.str();
+    // Copying, comparing and walking a JSON tree recurse: a tree deeper than any data needs is
+    // refused while it is parsed, before anything can overflow the stack on it.
+    auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&)
+    {
+        if (depth > MAX_JSON_DEPTH)
+            throw LoadError(shownName, "", "", "values nested deeper than " + std::to_string(MAX_JSON_DEPTH));
+        return true;
+    };
     try
     {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, limitDepth);
     }
     catch (const nlohmann::json::parse_error& e)
     {
@@ -178,6 +193,11 @@ nlohmann::json DataLoader::ReadJson(const std::filesystem::path& file, const std
         throw LoadError(shownName, "", "",
                         "not valid JSON at line " + std::to_string(line) + ", column " +
                             std::to_string(column));
+    }
+    catch (const nlohmann::json::exception& e)
+    {
+        // A number past what a double holds, and the like: the parser names no position.
+        throw LoadError(shownName, "", "", std::string("not readable JSON: ") + e.what());
     }
 }
 
@@ -306,6 +326,9 @@ ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& f
         name = j["name"].get<std::string>();
     }
     const std::string path = Join(parentPath, name);
+    // Deeper trees than any scene needs would only exhaust the stack of the recursive passes below.
+    if (std::count(path.begin(), path.end(), '/') >= MAX_DEPTH)
+        throw LoadError(file, path, "children", "objects nested deeper than " + std::to_string(MAX_DEPTH));
     static const char* const KEYS[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                        "scale", "components", "children", "template", "overrides"};
     for (auto& [key, value] : j.items())

@@ -98,8 +98,36 @@ void InputSystem::PollInput()
             FeedMove(position);
         }
     }
+    if (m_replay)
+    {
+        if (auto sample = m_replay->At(m_inputFrames))
+        {
+            m_pointer.m_position = sample->m_position;
+            m_pointer.m_pressed = sample->m_pressed;
+            m_pointer.m_released = sample->m_released;
+            m_pointer.m_held = sample->m_held;
+            m_replaySteering = sample->m_steering;
+        }
+    }
+    if (m_recording)
+        m_recording->Add({m_inputFrames, m_pointer.m_position, m_pointer.m_pressed, m_pointer.m_released,
+                          m_pointer.m_held, SteeringAxis()});
+    ++m_inputFrames;
     m_pointer.m_delta = m_pointer.m_position - m_lastPosition;
     m_lastPosition = m_pointer.m_position;
+}
+
+void InputSystem::StartRecording(uint32_t seed, double frameTime)
+{
+    m_recording.emplace();
+    m_recording->m_seed = seed;
+    m_recording->m_frameTime = frameTime;
+}
+
+void InputSystem::PlayRecording(InputRecording recording)
+{
+    m_replay = std::move(recording);
+    m_replaySteering = glm::vec2(0.0f);
 }
 
 void InputSystem::RefreshScreenSize()
@@ -191,6 +219,8 @@ void InputSystem::FeedKey(int keycode, bool down)
 
 glm::vec2 InputSystem::SteeringAxis() const
 {
+    if (m_replay)
+        return m_replaySteering;
     const glm::vec2 keys(float(m_keyRight) - float(m_keyLeft), float(m_keyUp) - float(m_keyDown));
     if (keys != glm::vec2(0.0f))
         return glm::length(keys) > 1.0f ? glm::normalize(keys) : keys;

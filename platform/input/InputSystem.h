@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/EngineSystem.h"
+#include "platform/input/InputRecording.h"
 #include "platform/input/PointerScript.h"
 #include "platform/input/PointerState.h"
 
@@ -38,6 +39,12 @@ public:
     // Replaces any script playing; its clock starts at 0 in the next input phase.
     void PlayScript(PointerScript script);
     void StopScript() { m_script.reset(); }
+
+    // Records what every input phase leaves from now on.
+    void StartRecording(uint32_t seed, double frameTime);
+    const InputRecording* Recording() const { return m_recording ? &*m_recording : nullptr; }
+    // Replays a recording from the next input phase: the pointer and steering are the recorded ones.
+    void PlayRecording(InputRecording recording);
     bool IsScriptPlaying() const { return m_script.has_value(); }
     // True once every step of the script has been played.
     bool ScriptFinished() const;
@@ -74,6 +81,10 @@ private:
     PointerState m_pointer;
     glm::vec2 m_lastPosition{0.0f};
     std::optional<PointerScript> m_script;
+    std::optional<InputRecording> m_recording;
+    std::optional<InputRecording> m_replay;
+    long m_inputFrames = 0; // input phases run
+    glm::vec2 m_replaySteering{0.0f};
     double m_scriptStart = 0.0;
     double m_scriptClock = -1.0; // clock reached in the previous input phase; below 0 before the first
     bool m_touchDown = false;

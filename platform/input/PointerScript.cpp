@@ -236,7 +236,7 @@ PointerScript PointerScript::Load(const std::filesystem::path& file)
     {
         json = nlohmann::json::parse(in);
     }
-    catch (const nlohmann::json::parse_error& e)
+    catch (const nlohmann::json::exception& e)
     {
         Fail(file.string(), std::string("is not valid JSON: ") + e.what());
     }

@@ -163,18 +163,36 @@ CheckResult CheckStore(sqlite3* db)
     {
         return {Verdict::Ready, ""};
     }
-    const Rows expectedObjects = {{"index", "sqlite_autoindex_entries_1"}, {"table", "entries"}};
-    if (objects != expectedObjects)
+    // A newer version may add tables, indexes or columns; what this one reads must be as it knows it.
+    auto hasObject = [&](const char* type, const char* name) {
+        return std::find(objects.begin(), objects.end(), std::vector<std::string>{type, name}) !=
+               objects.end();
+    };
+    if (!hasObject("table", "entries") || !hasObject("index", "sqlite_autoindex_entries_1"))
     {
         return {Verdict::Broken, "the file holds another schema"};
     }
     // table_info rows: cid, name, type, notnull, default, pk.
-    bool columnsMatch = columns.size() == 3 && columns[0][1] == "key" && columns[0][5] == "1" &&
-                        columns[1][1] == "kind" && columns[2][1] == "value";
-    if (!columnsMatch)
+    auto column = [&](const char* name) -> const std::vector<std::string>*
+    {
+        for (const auto& row : columns)
+            if (row.size() == 6 && row[1] == name)
+                return &row;
+        return nullptr;
+    };
+    const auto* key = column("key");
+    if (!key || (*key)[5] != "1" || !column("kind") || !column("value"))
     {
         return {Verdict::Broken, "the table has other columns"};
     }
+    // Columns this version does not know must take a default, or its writes would all fail.
+    for (const auto& row : columns)
+        if (row.size() == 6 && row[1] != "key" && row[1] != "kind" && row[1] != "value" && row[3] == "1" &&
+            row[4].empty())
+        {
+            return {Verdict::Broken,
+                    "the table has a required column \"" + row[1] + "\" this version cannot fill"};
+        }
     if (integrity.empty() || integrity[0][0] != "ok")
     {
         return {Verdict::Broken, "the file is damaged"};
@@ -369,12 +387,124 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory()
 }
 
 KeyValueStore::KeyValueStore(std::unique_ptr<sqlite3, SqliteDeleter> db, std::filesystem::path path)
-    : m_db(std::move(db)), m_path(std::move(path)),
-      m_get(Prepare(m_db.get(), "SELECT kind, value FROM entries WHERE key = ?1")),
-      m_set(Prepare(m_db.get(), "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)")),
-      m_delete(Prepare(m_db.get(), "DELETE FROM entries WHERE key = ?1")),
-      m_deleteAll(Prepare(m_db.get(), "DELETE FROM entries"))
+    : m_db(std::move(db)), m_path(std::move(path))
 {
+    PrepareStatements();
+}
+
+void KeyValueStore::PrepareStatements()
+{
+    m_get = Prepare(m_db.get(), "SELECT kind, value FROM entries WHERE key = ?1");
+    m_set = Prepare(m_db.get(), "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)");
+    m_delete = Prepare(m_db.get(), "DELETE FROM entries WHERE key = ?1");
+    m_deleteAll = Prepare(m_db.get(), "DELETE FROM entries");
+}
+
+const KeyValueStore::Pending* KeyValueStore::FindPending(const std::string& key) const
+{
+    auto it = m_pending.find(key);
+    return it == m_pending.end() ? nullptr : &it->second;
+}
+
+bool KeyValueStore::EnsureFileInPlace()
+{
+    std::error_code error;
+    if (m_path.empty() || fs::exists(m_path, error))
+    {
+        return true;
+    }
+    // The open connection still holds every committed value; copy them to a new file at the path.
+    fs::create_directories(m_path.parent_path(), error);
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(m_db.get(), "VACUUM INTO ?1", -1, &raw, nullptr);
+    Statement copy(raw);
+    if (!raw)
+    {
+        return false;
+    }
+    const std::string target = m_path.string();
+    BindText(raw, 1, target);
+    if (sqlite3_step(raw) != SQLITE_DONE)
+    {
+        return false;
+    }
+    copy.reset();
+    try
+    {
+        Database db = OpenConnection(m_path);
+        if (CheckStore(db.get()).verdict != Verdict::Ready)
+        {
+            return false;
+        }
+        PrepareSchema(db.get(), m_path, true);
+        m_get.reset();
+        m_set.reset();
+        m_delete.reset();
+        m_deleteAll.reset();
+        m_db = std::move(db);
+        PrepareStatements();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    Log::Line("key-value store " + m_path.string() + " had gone; wrote it out again from the open store");
+    return true;
+}
+
+bool KeyValueStore::WriteOne(const std::string& key, const Pending& change)
+{
+    sqlite3_stmt* statement = change.m_kind == 0 ? m_delete.get() : m_set.get();
+    StatementScope scope(statement);
+    BindText(statement, 1, key);
+    if (change.m_kind != 0)
+    {
+        sqlite3_bind_int(statement, 2, change.m_kind);
+        if (change.m_kind == KIND_INT)
+            sqlite3_bind_int64(statement, 3, change.m_int);
+        else if (change.m_kind == KIND_FLOAT)
+            sqlite3_bind_double(statement, 3, change.m_float);
+        else
+            BindText(statement, 3, change.m_text);
+    }
+    return sqlite3_step(statement) == SQLITE_DONE;
+}
+
+void KeyValueStore::Change(const std::string& key, Pending change)
+{
+    m_pending[key] = std::move(change);
+    std::string failedKey;
+    if (!EnsureFileInPlace())
+    {
+        failedKey = key;
+    }
+    else
+    {
+        for (auto it = m_pending.begin(); it != m_pending.end();)
+        {
+            if (WriteOne(it->first, it->second))
+            {
+                it = m_pending.erase(it);
+            }
+            else
+            {
+                failedKey = it->first;
+                break;
+            }
+        }
+    }
+    if (!failedKey.empty() && !m_failing)
+    {
+        m_failing = true;
+        Log::Line("key-value store " + DescribeFile(m_db.get()) + ": saving failed (" +
+                  (m_path.empty() || fs::exists(m_path) ? sqlite3_errmsg(m_db.get()) : "the file is gone") +
+                  " at \"" + failedKey + "\"); keeping changes and retrying with the next one");
+    }
+    else if (failedKey.empty() && m_failing)
+    {
+        m_failing = false;
+        Log::Line("key-value store " + DescribeFile(m_db.get()) + ": saving works again");
+    }
 }
 
 KeyValueStore::~KeyValueStore() = default;
@@ -392,6 +522,14 @@ int KeyValueStore::GetInt(const std::string& key, int defaultValue) const
 
 KeyValueStore::IntegerRead KeyValueStore::ReadInteger(const std::string& key) const
 {
+    if (const Pending* pending = FindPending(key))
+    {
+        if (pending->m_kind == 0)
+            return {};
+        if (pending->m_kind != KIND_INT)
+            return {IntegerRead::Found::NOT_AN_INTEGER, 0};
+        return {IntegerRead::Found::INTEGER, pending->m_int};
+    }
     StatementScope scope(m_get.get());
     BindText(m_get.get(), 1, key);
     const int rc = sqlite3_step(m_get.get());
@@ -422,6 +560,8 @@ void KeyValueStore::LogOnce(const std::string& key, const std::string& line) con
 
 float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const
 {
+    if (const Pending* pending = FindPending(key))
+        return pending->m_kind == KIND_FLOAT ? static_cast<float>(pending->m_float) : defaultValue;
     StatementScope scope(m_get.get());
     if (!FindValue(m_get.get(), key, KIND_FLOAT))
     {
@@ -437,6 +577,8 @@ float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const
 {
+    if (const Pending* pending = FindPending(key))
+        return pending->m_kind == KIND_STRING ? pending->m_text : defaultValue;
     StatementScope scope(m_get.get());
     if (!FindValue(m_get.get(), key, KIND_STRING))
     {
@@ -449,30 +591,23 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
 
 void KeyValueStore::SetInt(const std::string& key, int value)
 {
-    BindText(m_set.get(), 1, key);
-    sqlite3_bind_int(m_set.get(), 2, KIND_INT);
-    sqlite3_bind_int64(m_set.get(), 3, value);
-    RunWrite(m_set.get(), "set", key);
+    Change(key, Pending{KIND_INT, value, 0, {}});
 }
 
 void KeyValueStore::SetFloat(const std::string& key, float value)
 {
-    BindText(m_set.get(), 1, key);
-    sqlite3_bind_int(m_set.get(), 2, KIND_FLOAT);
-    sqlite3_bind_double(m_set.get(), 3, value);
-    RunWrite(m_set.get(), "set", key);
+    Change(key, Pending{KIND_FLOAT, 0, value, {}});
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value)
 {
-    BindText(m_set.get(), 1, key);
-    sqlite3_bind_int(m_set.get(), 2, KIND_STRING);
-    BindText(m_set.get(), 3, value);
-    RunWrite(m_set.get(), "set", key);
+    Change(key, Pending{KIND_STRING, 0, 0, value});
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const
 {
+    if (const Pending* pending = FindPending(key))
+        return pending->m_kind != 0;
     StatementScope scope(m_get.get());
     BindText(m_get.get(), 1, key);
     return sqlite3_step(m_get.get()) == SQLITE_ROW;
@@ -480,12 +615,12 @@ bool KeyValueStore::HasKey(const std::string& key) const
 
 void KeyValueStore::DeleteKey(const std::string& key)
 {
-    BindText(m_delete.get(), 1, key);
-    RunWrite(m_delete.get(), "delete", key);
+    Change(key, Pending{});
 }
 
 void KeyValueStore::DeleteAll()
 {
+    m_pending.clear();
     RunWrite(m_deleteAll.get(), "delete", "all keys");
 }
 

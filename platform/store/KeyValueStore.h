@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -22,6 +24,8 @@ struct SqliteDeleter
 // Integers, floats and strings under string keys, kept in an SQLite file in WAL mode. Each set is its
 // own committed transaction, so values survive the process being killed right after the call.
 // A getter of one type on a key stored with another type returns the default. Use from one thread.
+// A write that fails (disk full, file made read-only, folder removed) is kept in memory, so reads see
+// it, and retried with every later change; saving failing and working again are each logged once.
 class KeyValueStore
 {
 public:
@@ -66,11 +70,29 @@ public:
     // Every set is already durable; this only folds the write-ahead log into the main file.
     void Save();
     const std::filesystem::path& Path() const; // empty for in-memory
+    // Whether changes are waiting for a write that failed.
+    bool HasUnsavedChanges() const { return !m_pending.empty(); }
 
 private:
     using Statement = std::unique_ptr<sqlite3_stmt, SqliteDeleter>;
 
+    // A change not yet in the file: a value of a kind, or the key's deletion.
+    struct Pending
+    {
+        int m_kind = 0; // 0: deleted
+        int64_t m_int = 0;
+        double m_float = 0;
+        std::string m_text;
+    };
+
     KeyValueStore(std::unique_ptr<sqlite3, SqliteDeleter> db, std::filesystem::path path);
+    void PrepareStatements();
+    bool WriteOne(const std::string& key, const Pending& change);
+    // Records the change, then writes every pending change; those that fail stay pending.
+    void Change(const std::string& key, Pending change);
+    // A file store whose file has gone from its path is written out again there from the open one.
+    bool EnsureFileInPlace();
+    const Pending* FindPending(const std::string& key) const;
 
     // Declared before the statements: they are finalized first, then the connection closes.
     std::unique_ptr<sqlite3, SqliteDeleter> m_db;
@@ -80,6 +102,8 @@ private:
     Statement m_delete;
     Statement m_deleteAll;
     mutable std::set<std::string> m_logged;
+    std::map<std::string, Pending> m_pending;
+    bool m_failing = false;
 };
 
 } // namespace platform

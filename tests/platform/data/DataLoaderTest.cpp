@@ -53,8 +53,10 @@ TEST_F(Data, ABrokenFileNamesFileObjectAndFieldAndCreatesNothing)
          {"object \"A\"", "field \"m_otherProbe\"", "has no component"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "m_template": "../../etc/passwd"}]}]})",
          {"object \"A\"", "field \"m_template\"", "would leave the data folder"}},
-        {R"({"objects": [{"name": "A", "layer": "NoLayer"}]})", {"object \"A\"", "field \"layer\"", "unknown layer"}},
-        {R"({"objects": [{"name": "A", "colour": 3}]})", {"object \"A\"", "field \"colour\"", "unknown field"}},
+        {R"({"objects": [{"name": "A", "layer": "NoLayer"}]})",
+         {"object \"A\"", "field \"layer\"", "unknown layer"}},
+        {R"({"objects": [{"name": "A", "colour": 3}]})",
+         {"object \"A\"", "field \"colour\"", "unknown field"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe",
             "m_onPoke": [{"target": "A", "component": "Probe", "operation": "Add", "argument": "x"}]}]}]})",
          {"object \"A\"", "field \"m_onPoke\"", "expected an integer"}},
@@ -62,6 +64,8 @@ TEST_F(Data, ABrokenFileNamesFileObjectAndFieldAndCreatesNothing)
             "m_onPoke": [{"target": "A", "component": "Probe", "operation": "Explode"}]}]}]})",
          {"object \"A\"", "field \"m_onPoke\"", "no bindable operation \"Explode\""}},
         {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", {"scenes/Bad.json", "line 2", ""}},
+        {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+         {"scenes/Bad.json", "not readable JSON", ""}},
     };
     for (const Case& c : cases)
     {
@@ -82,6 +86,37 @@ TEST_F(Data, ABrokenFileNamesFileObjectAndFieldAndCreatesNothing)
         e.Frames(1);
         EXPECT_EQ(e->ObjectCount(), before);
         EXPECT_TRUE(Probe::s_log.empty());
+    }
+}
+
+TEST_F(Data, OverlongNamesAndDeepNestingAreLocatedErrors)
+{
+    std::string deep = R"({"name": "Leaf"})";
+    for (int i = 0; i < 300; ++i)
+        deep = R"({"name": "N", "children": [)" + deep + "]}";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"objects": [{"name": "A", "template": ")" + std::string(5000, 'W') + "\"}]}",
+         "cannot be looked up"},
+        {R"({"objects": [)" + deep + "]}", "nested deeper than"},
+        {std::string(5000, '[') + std::string(5000, ']'), "values nested deeper than"},
+    };
+    for (const auto& [scene, expected] : cases)
+    {
+        Write("scenes/Bad.json", scene);
+        TestEngine& e = Engine();
+        const size_t before = e->ObjectCount();
+        try
+        {
+            e->LoadScene("Bad", platform::LoadMode::ADDITIVE);
+            ADD_FAILURE() << "loaded";
+        }
+        catch (const LoadError& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("scenes/Bad.json"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+        }
+        e.Frames(1);
+        EXPECT_EQ(e->ObjectCount(), before);
     }
 }
 

@@ -1,0 +1,113 @@
+#include "TestEngine.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/resource.h>
+
+// Writes that fail part-way through a run: the store keeps the changes, logs once, retries with the
+// next change and never loses what was already in the file.
+namespace
+{
+using platform::KeyValueStore;
+namespace fs = std::filesystem;
+
+struct StoreFailure : ::testing::Test
+{
+    TempDir m_dir;
+    fs::path m_save = m_dir.m_path / "saves" / "save.db";
+    fs::path m_log = m_dir.m_path / "log.txt";
+
+    void SetUp() override
+    {
+        platform::Log::SetQuiet(true);
+        ASSERT_TRUE(platform::Log::OpenFile(m_log));
+    }
+    void TearDown() override { platform::Log::CloseFile(); }
+
+    int LogCount(const std::string& piece)
+    {
+        std::ifstream in(m_log);
+        std::stringstream text;
+        text << in.rdbuf();
+        int count = 0;
+        const std::string all = text.str();
+        for (size_t at = all.find(piece); at != std::string::npos; at = all.find(piece, at + 1))
+            ++count;
+        return count;
+    }
+};
+
+// Files the process writes may grow no further than they are now (a full disk).
+void LimitFileSize(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+} // namespace
+
+TEST_F(StoreFailure, AFullDiskKeepsChangesLogsOnceAndWritesThemWhenSpaceReturns)
+{
+    {
+        auto store = KeyValueStore::OpenFile(m_save);
+        store->SetInt("committed", 7);
+        store->SetString("bank", "100");
+        store->Save();
+        const std::string big(256 * 1024, 'x');
+        LimitFileSize(64 * 1024);
+        store->SetString("bank", "250");
+        store->SetString("big", big);
+        store->SetInt("level", 3);
+        store->DeleteKey("committed");
+        EXPECT_TRUE(store->HasUnsavedChanges());
+        // The running game sees its own changes.
+        EXPECT_EQ(store->GetString("bank"), "250");
+        EXPECT_EQ(store->GetInt("level"), 3);
+        EXPECT_FALSE(store->HasKey("committed"));
+        EXPECT_EQ(LogCount("saving failed"), 1);
+
+        LimitFileSize(RLIM_INFINITY);
+        store->SetInt("level", 4);
+        EXPECT_FALSE(store->HasUnsavedChanges());
+        EXPECT_EQ(LogCount("saving works again"), 1);
+    }
+    auto reopened = KeyValueStore::OpenFile(m_save);
+    EXPECT_EQ(reopened->GetString("bank"), "250");
+    EXPECT_EQ(reopened->GetString("big").size(), 256u * 1024);
+    EXPECT_EQ(reopened->GetInt("level"), 4);
+    EXPECT_FALSE(reopened->HasKey("committed"));
+}
+
+TEST_F(StoreFailure, AFullDiskAtExitLosesNothingAlreadyCommitted)
+{
+    {
+        auto store = KeyValueStore::OpenFile(m_save);
+        store->SetString("bank", "100");
+        LimitFileSize(0);
+        store->SetString("bank", std::string(128 * 1024, '9'));
+        EXPECT_TRUE(store->HasUnsavedChanges());
+        LimitFileSize(RLIM_INFINITY);
+    }
+    EXPECT_EQ(KeyValueStore::OpenFile(m_save)->GetString("bank"), "100");
+}
+
+TEST_F(StoreFailure, ARemovedFolderIsWrittenOutAgainWithEverythingCommitted)
+{
+    {
+        auto store = KeyValueStore::OpenFile(m_save);
+        store->SetString("bank", "100");
+        store->SetInt("level", 2);
+        fs::remove_all(m_save.parent_path());
+        store->SetInt("level", 3);
+        EXPECT_FALSE(store->HasUnsavedChanges());
+        store->SetInt("upgrade", 5);
+    }
+    auto reopened = KeyValueStore::OpenFile(m_save);
+    EXPECT_EQ(reopened->GetString("bank"), "100");
+    EXPECT_EQ(reopened->GetInt("level"), 3);
+    EXPECT_EQ(reopened->GetInt("upgrade"), 5);
+}
