@@ -28,6 +28,8 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# A plan edited within a second of its last import would otherwise load from stale bytecode.
+sys.dont_write_bytecode = True
 
 import levelplans  # noqa: E402
 

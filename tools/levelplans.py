@@ -137,7 +137,8 @@ TWO_ROOMS = {
 }
 
 # The main hall with an upper floor across its far half (ramps up on both sides), a side room off
-# the east wall, and jump pads that throw the crowd up onto a low stage of big goods.
+# the east wall, and jump pads that throw the crowd up onto a low stage of big goods. The way from
+# the doors to the truck stays three or more wide everywhere, for a big crowd.
 MULTILEVEL = {
     "scene": "supermarket4 - multilevel, with side room",
     "pitch": 1.7,
@@ -164,13 +165,13 @@ MULTILEVEL = {
 #......................#.tttt..#
 #......................#.......#
 #......................#.......#
-#..........o..o................#
+#..............................#
 #..............................#
 #......................#.......#
-#....SSSS..xx..SSSS....#.xx.xx.#
+#...SSS....xx....SSS...#.xx.xx.#
 #......................#.......#
 #......................#.......#
-#....SSSS......SSSS....#.......#
+#...SSS..........SSS...#.......#
 #.........JJJJ.........#.......#
 #.........JJJJ.........#########
 #......................#,,,,,,,,
@@ -186,7 +187,7 @@ MULTILEVEL = {
 #......................#,,,,,,,,
 #......................#,,,,,,,,
 #......................#,,,,,,,,
-#########DDDDD##########,,,,,,,,
+#######DDDDDDDDD########,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,@,,,,,,,,,,,,,,,,,,,,
@@ -255,7 +256,7 @@ HIGH_PLATFORM = {
 #........................#
 #........................#
 #........................#
-##########DDDDD###########
+########DDDDDDDDD#########
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,@,,,,,,,,,,,,,
