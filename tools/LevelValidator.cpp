@@ -58,7 +58,8 @@ void ForEachActive(const ObjectDesc& object, const std::function<void(const Obje
         ForEachActive(child, visit);
 }
 
-bool HasTriggerCollider(const ObjectDesc& object)
+// An enabled collider somewhere in the active tree that is (or, with trigger false, is not) a trigger.
+bool HasCollider(const ObjectDesc& object, bool trigger)
 {
     bool found = false;
     ForEachActive(object,
@@ -71,31 +72,22 @@ bool HasTriggerCollider(const ObjectDesc& object)
                               (n == "BoxCollider" || n == "SphereCollider" || n == "CapsuleCollider"))
                           {
                               const nlohmann::json* t = FieldValue(c, "m_isTrigger");
-                              found = found || (t && t->is_boolean() && t->get<bool>());
+                              const bool isTrigger = t && t->is_boolean() && t->get<bool>();
+                              found = found || isTrigger == trigger;
                           }
                       }
                   });
     return found;
 }
 
+bool HasTriggerCollider(const ObjectDesc& object)
+{
+    return HasCollider(object, true);
+}
+
 bool HasSolidCollider(const ObjectDesc& object)
 {
-    bool found = false;
-    ForEachActive(object,
-                  [&](const ObjectDesc& o)
-                  {
-                      for (const ComponentDesc& c : o.m_components)
-                      {
-                          const std::string& n = c.m_type->Name();
-                          if (c.m_enabled &&
-                              (n == "BoxCollider" || n == "SphereCollider" || n == "CapsuleCollider"))
-                          {
-                              const nlohmann::json* t = FieldValue(c, "m_isTrigger");
-                              found = found || !(t && t->is_boolean() && t->get<bool>());
-                          }
-                      }
-                  });
-    return found;
+    return HasCollider(object, false);
 }
 
 bool IsNonZeroVector(const nlohmann::json* v)
