@@ -34,7 +34,8 @@ struct Contact
     btScalar m_distance;
 };
 
-// The capsule's core segment from m_start to m_start + m_span; its radius is its margin.
+// The core of a capsule or a sphere: the segment from m_start to m_start + m_span (a point for a
+// sphere), its radius the shape's margin.
 struct Segment
 {
     btVector3 m_start;
@@ -44,8 +45,11 @@ struct Segment
 
 Segment CoreOf(const btCollisionObjectWrapper& w)
 {
-    const auto& capsule = *static_cast<const btCapsuleShape*>(w.getCollisionShape());
     const btTransform& t = w.getWorldTransform();
+    if (w.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        return {t.getOrigin(), btVector3(0, 0, 0),
+                static_cast<const btSphereShape*>(w.getCollisionShape())->getRadius()};
+    const auto& capsule = *static_cast<const btCapsuleShape*>(w.getCollisionShape());
     const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
     return {t.getOrigin() - half, half * btScalar(2), capsule.getRadius()};
 }
@@ -108,8 +112,9 @@ bool CoreContact(const btVector3& onA, const btVector3& onB, const btVector3& ax
     return true;
 }
 
-bool CapsuleCapsule(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, btScalar reach,
-                    Contact& out)
+// A capsule or sphere against a capsule or sphere.
+bool RoundRound(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, btScalar reach,
+                Contact& out)
 {
     const Segment sa = CoreOf(a), sb = CoreOf(b);
     btScalar s, t;
@@ -118,21 +123,7 @@ bool CapsuleCapsule(const btCollisionObjectWrapper& a, const btCollisionObjectWr
                        sa.m_radius + sb.m_radius, sb.m_radius, reach, out);
 }
 
-bool CapsuleSphere(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, btScalar reach,
-                   Contact& out)
-{
-    const Segment sa = CoreOf(a);
-    const btScalar radius = static_cast<const btSphereShape*>(b.getCollisionShape())->getRadius();
-    const btVector3& centre = b.getWorldTransform().getOrigin();
-    const btScalar span2 = sa.m_span.length2();
-    const btScalar s = span2 > SIMD_EPSILON
-                           ? btClamped((centre - sa.m_start).dot(sa.m_span) / span2, btScalar(0), btScalar(1))
-                           : 0;
-    return CoreContact(sa.m_start + sa.m_span * s, centre, sa.m_span, sa.m_radius + radius, radius, reach,
-                       out);
-}
-
-// ---------------------------------------------------------------- capsule against box
+// ---------------------------------------------------------------- against a box
 // Worked in the box's frame against its core, the box shrunk by its margin; the margins of both
 // shapes round the result, as the general algorithm treats them.
 
@@ -258,8 +249,9 @@ Contact OverlapContact(const BoxCase& c, btScalar closest)
     return {normal, x, distance};
 }
 
-bool CapsuleBox(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, btScalar reach,
-                Contact& out)
+// A capsule or sphere against a box.
+bool RoundBox(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, btScalar reach,
+              Contact& out)
 {
     const Segment core = CoreOf(a);
     const auto& box = *static_cast<const btBoxShape*>(b.getCollisionShape());
@@ -291,11 +283,12 @@ bool CapsuleBox(const btCollisionObjectWrapper& a, const btCollisionObjectWrappe
 
 // ---------------------------------------------------------------- the algorithm
 
-// The contact of capsule A and shape B; false when they are further apart than reach.
+// The contact of round shape A and shape B; false when they are further apart than reach.
 using ContactFunction = bool (*)(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b,
                                  btScalar reach, Contact& out);
 
-// A pair of a capsule (A) and another shape (B); swapped when the dispatcher's pair has B first.
+// A pair of a capsule or sphere (A) and another shape (B); swapped when the dispatcher's pair has B
+// first.
 class CapsulePairAlgorithm : public btActivatingCollisionAlgorithm
 {
 public:
@@ -407,12 +400,13 @@ void CapsuleCollision::Register(btCollisionDispatcher& dispatcher)
         ContactFunction m_contact;
         bool m_swapped;
     };
+    constexpr int CAPSULE = CAPSULE_SHAPE_PROXYTYPE, SPHERE = SPHERE_SHAPE_PROXYTYPE,
+                  BOX = BOX_SHAPE_PROXYTYPE;
     const Entry entries[] = {
-        {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &CapsuleBox, false},
-        {BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &CapsuleBox, true},
-        {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &CapsuleSphere, false},
-        {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &CapsuleSphere, true},
-        {CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &CapsuleCapsule, false},
+        {CAPSULE, BOX, &RoundBox, false},       {BOX, CAPSULE, &RoundBox, true},
+        {SPHERE, BOX, &RoundBox, false},        {BOX, SPHERE, &RoundBox, true},
+        {CAPSULE, CAPSULE, &RoundRound, false}, {CAPSULE, SPHERE, &RoundRound, false},
+        {SPHERE, CAPSULE, &RoundRound, false},  {SPHERE, SPHERE, &RoundRound, false},
     };
     for (const Entry& e : entries)
     {

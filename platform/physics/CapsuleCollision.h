@@ -1,9 +1,9 @@
 #pragma once
 
-// Contact algorithms for the shape pairs a crowd of capsule ragdolls makes: capsule against box,
-// sphere and capsule, in closed form instead of the general convex distance search. A pair gets a
-// contact manifold only while its shapes are within contact reach, so the many pairs whose bounds
-// merely overlap cost the narrow phase and the solver nothing.
+// Contact algorithms for the shape pairs a crowd of capsule ragdolls makes: capsules and spheres
+// against boxes and each other, in closed form instead of the general convex distance search. A pair
+// gets a contact manifold only while its shapes are within contact reach, so the many pairs whose
+// bounds merely overlap cost the narrow phase and the solver nothing.
 
 #include <memory>
 #include <vector>

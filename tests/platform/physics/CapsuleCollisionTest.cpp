@@ -1,5 +1,5 @@
-// The closed-form capsule contacts against Bullet's general convex algorithm (distance search and
-// penetration depth), pose by pose, in both pair orders.
+// The closed-form capsule and sphere contacts against Bullet's general convex algorithm (distance
+// search and penetration depth) and its sphere pair, pose by pose, in both pair orders.
 #include "platform/physics/CapsuleCollision.h"
 
 #include <btBulletCollisionCommon.h>
@@ -142,12 +142,13 @@ void ExpectSameContact(Pair& pair, bool capsuleFirst, bool touching, bool level,
         EXPECT_LT((o.m_onOther - g.m_onOther).length(), TOLERANCE);
 }
 
-TEST(CapsuleCollision, CapsuleAgainstBoxMatchesTheGeneralAlgorithm)
+TEST(CapsuleCollision, CapsulesAndSpheresAgainstABoxMatchTheGeneralAlgorithm)
 {
     btCapsuleShape capsule(0.1f, 0.4f); // core from -0.2 to 0.2 along y, radius 0.1
     btCapsuleShapeX capsuleX(0.1f, 0.4f);
     btCapsuleShapeZ longCapsule(0.08f, 3.0f);
     btCapsuleShape ball(0.15f, 0.0f);
+    btSphereShape sphere(0.15f);
     btBoxShape box(btVector3(1.0f, 0.5f, 0.75f)); // margin 0.04 inside
     btBoxShape thin(btVector3(0.6f, 0.02f, 0.6f));
     thin.setMargin(0.01f);
@@ -193,6 +194,11 @@ TEST(CapsuleCollision, CapsuleAgainstBoxMatchesTheGeneralAlgorithm)
         {"lying on a turned box", &capsule, At(0, 0, 0, boxTurn) * At(0.1f, 0.59f, 0.1f, lying), &box,
          At(0, 0, 0, boxTurn), true, true},
         {"lying on a thin plate", &capsuleX, At(0.2f, 0.118f, 0), &thin, At(0, 0, 0), true, true},
+        {"sphere on the face", &sphere, At(0.3f, 0.64f, -0.2f), &box, At(0, 0, 0), true, false},
+        {"sphere on an edge of a turned box", &sphere, At(0, 0, 0, boxTurn) * At(1.05f, 0.55f, 0.2f), &box,
+         At(0, 0, 0, boxTurn), true, false},
+        {"sphere's centre in the box", &sphere, At(0.9f, 0.1f, 0.3f), &box, At(0, 0, 0), true, false},
+        {"sphere out of reach", &sphere, At(0, 0, 0.95f), &box, At(0, 0, 0), false, false},
         {"standing on a thin plate", &capsule, At(0.2f, 0.315f, 0), &thin, At(0, 0, 0), true, false},
     };
     for (const Case& c : cases)
@@ -203,12 +209,13 @@ TEST(CapsuleCollision, CapsuleAgainstBoxMatchesTheGeneralAlgorithm)
     }
 }
 
-TEST(CapsuleCollision, CapsuleAgainstCapsuleAndSphereMatchesTheGeneralAlgorithm)
+TEST(CapsuleCollision, CapsulesAndSpheresAgainstEachOtherMatchTheGeneralAlgorithm)
 {
     btCapsuleShape upright(0.1f, 0.4f);
     btCapsuleShapeX across(0.08f, 0.5f);
     btCapsuleShapeZ deep(0.12f, 0.3f);
     btSphereShape sphere(0.17f);
+    btSphereShape small(0.1f);
     struct Case
     {
         std::string m_name;
@@ -230,6 +237,8 @@ TEST(CapsuleCollision, CapsuleAgainstCapsuleAndSphereMatchesTheGeneralAlgorithm)
         {"sphere far away", &upright, At(0, 0, 0), &sphere, At(0.5f, 0, 0), false},
         {"sphere at the middle", &upright, At(0, 0, 0), &sphere, At(0.26f, 0.05f, 0), true},
         {"sphere on the cap", &upright, At(0, 0, 0), &sphere, At(0.05f, 0.45f, 0.02f), true},
+        {"spheres apart", &sphere, At(0, 0, 0), &small, At(0.3f, 0.1f, 0), false},
+        {"spheres sunk", &sphere, At(0, 0, 0), &small, At(0.2f, 0.1f, 0.05f), true},
         {"sphere sunk into a turned capsule", &across, At(0, 0, 0, Turn(0, 1, 1, 0.9f)), &sphere,
          At(0.1f, 0.1f, 0.05f), true},
     };
