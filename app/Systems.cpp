@@ -34,6 +34,7 @@ void AddEngineSystems(platform::Engine& engine, const Options& options,
     // One line per system, in the order they take part in each phase.
     // The window comes first: it binds the frame target every system after it draws into. Headless
     // runs get one only for a screenshot, through the offscreen driver.
+    const bool configured = windowConfig.has_value();
     if (!windowConfig)
     {
         windowConfig.emplace();
@@ -51,11 +52,14 @@ void AddEngineSystems(platform::Engine& engine, const Options& options,
     // Input owns the event queue; the UI after it reads this frame's pointer and draws after the 3D
     // renderer, over it.
     auto* input = engine.AddSystem(std::make_unique<platform::input::InputSystem>(engine));
-    // Without a window, the screen is the play area of the asked-for window size.
-    if (!window && options.m_window)
+    // Without a window, the screen is the play area of the window that would open (the size from
+    // --window, else the saved one, else the default): a headless run is laid out as the same run
+    // with a screenshot or a window, so it plays the same. Without a configuration or a --window
+    // size the screen keeps its own default.
+    if (!window && (configured || options.m_window))
     {
         const glm::ivec4 area =
-            platform::ui::PlayArea::Fit(glm::ivec2(options.m_window->m_width, options.m_window->m_height));
+            platform::ui::PlayArea::Fit(glm::ivec2(windowConfig->m_width, windowConfig->m_height));
         input->SetScreenSize(glm::vec2(area.z, area.w));
     }
     if (!options.m_inputFile.empty())
