@@ -4,12 +4,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 
 TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
 {

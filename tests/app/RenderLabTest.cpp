@@ -4,10 +4,8 @@
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/MeshRenderer.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 
 using platform::camera::Camera;
 using platform::render::MeshRenderer;

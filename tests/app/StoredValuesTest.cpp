@@ -2,10 +2,8 @@
 #include "TestEngine.h"
 #include "platform/store/KeyValueStore.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 // A save holding a value out of its key's domain, or of the wrong type, as another version or a hand
 // edit may leave it: the real game starts on it, uses the value brought into its domain and leaves
