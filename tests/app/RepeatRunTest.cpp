@@ -1,25 +1,16 @@
+#include "GameRun.h"
 #include "TestEngine.h"
 #include "app/WindowSettings.h"
 #include "platform/store/KeyValueStore.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 // A repeatable run (fixed frame time, a seed) plays the same whether or not a frame is captured at
 // its end: a screenshot brings an offscreen window, which must not change the layout the run sees.
 namespace
 {
-int RunGame(const std::string& arguments)
-{
-    const std::string command =
-        std::string("'") + AISLEMOB_BINARY + "' --headless --fixed-dt " + arguments + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The report without its wall-clock frame times.
 nlohmann::json Report(const std::filesystem::path& file)
 {
@@ -37,12 +28,12 @@ TEST(RepeatRun, ABotRunPlaysTheSameWithAndWithoutAScreenshot)
     {
         const char* m_name;
         glm::ivec2 m_savedWindow; // 0: a save that never had a window
-        const char* m_arguments;
+        const char* m_window;     // a --window size, or ""
     };
     const Case cases[] = {
         {"a fresh save", {0, 0}, ""},
         {"a save left by a landscape window", {1000, 700}, ""},
-        {"a size from the command line over a saved one", {1000, 700}, "--window 540x960"},
+        {"a size from the command line over a saved one", {1000, 700}, "540x960"},
     };
     for (const Case& c : cases)
     {
@@ -60,12 +51,15 @@ TEST(RepeatRun, ABotRunPlaysTheSameWithAndWithoutAScreenshot)
                 store->Save();
             }
             const auto report = dir.m_path / ("run" + std::to_string(shot) + ".json");
-            std::string arguments = std::string("--autoplay --level 1 --seed 3 --frames 600 ") +
-                                    c.m_arguments + " --save '" + save.string() + "' --report '" +
-                                    report.string() + "'";
+            std::vector<std::string> arguments = {
+                "--headless", "--fixed-dt", "--autoplay", "--level",     "1",        "--seed",       "3",
+                "--frames",   "600",        "--save",     save.string(), "--report", report.string()};
+            if (*c.m_window)
+                arguments.insert(arguments.end(), {"--window", c.m_window});
             if (shot)
-                arguments += " --screenshot '" + (dir.m_path / "last.png").string() + "'";
-            ASSERT_EQ(RunGame(arguments), 0);
+                arguments.insert(arguments.end(), {"--screenshot", (dir.m_path / "last.png").string()});
+            const GameRun run = RunGame(arguments);
+            ASSERT_EQ(run.m_status, 0) << run.m_output;
             reports[shot] = Report(report);
             ASSERT_TRUE(reports[shot].is_object());
         }
