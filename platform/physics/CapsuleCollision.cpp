@@ -392,26 +392,26 @@ private:
 CapsuleCollision::CapsuleCollision() = default;
 CapsuleCollision::~CapsuleCollision() = default;
 
+void CapsuleCollision::Add(btCollisionDispatcher& dispatcher, int first, int second, bool swapped,
+                           bool withBox)
+{
+    m_funcs.push_back(std::make_unique<CreateFunc>(withBox ? &RoundBox : &RoundRound, swapped));
+    dispatcher.registerCollisionCreateFunc(first, second, m_funcs.back().get());
+}
+
 void CapsuleCollision::Register(btCollisionDispatcher& dispatcher)
 {
-    struct Entry
+    for (int first : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE})
+        for (int second : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE})
+            Add(dispatcher, first, second, false, false);
+}
+
+void CapsuleCollision::RegisterBoxes(btCollisionDispatcher& dispatcher)
+{
+    for (int round : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE})
     {
-        int m_first, m_second;
-        ContactFunction m_contact;
-        bool m_swapped;
-    };
-    constexpr int CAPSULE = CAPSULE_SHAPE_PROXYTYPE, SPHERE = SPHERE_SHAPE_PROXYTYPE,
-                  BOX = BOX_SHAPE_PROXYTYPE;
-    const Entry entries[] = {
-        {CAPSULE, BOX, &RoundBox, false},       {BOX, CAPSULE, &RoundBox, true},
-        {SPHERE, BOX, &RoundBox, false},        {BOX, SPHERE, &RoundBox, true},
-        {CAPSULE, CAPSULE, &RoundRound, false}, {CAPSULE, SPHERE, &RoundRound, false},
-        {SPHERE, CAPSULE, &RoundRound, false},  {SPHERE, SPHERE, &RoundRound, false},
-    };
-    for (const Entry& e : entries)
-    {
-        m_funcs.push_back(std::make_unique<CreateFunc>(e.m_contact, e.m_swapped));
-        dispatcher.registerCollisionCreateFunc(e.m_first, e.m_second, m_funcs.back().get());
+        Add(dispatcher, round, BOX_SHAPE_PROXYTYPE, false, true);
+        Add(dispatcher, BOX_SHAPE_PROXYTYPE, round, true, true);
     }
 }
 

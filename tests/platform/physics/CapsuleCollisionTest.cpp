@@ -112,7 +112,11 @@ struct Dispatchers
     btCollisionDispatcher m_general{&m_configuration};
     btCollisionDispatcher m_ours{&m_configuration};
     platform::CapsuleCollision m_capsules;
-    Dispatchers() { m_capsules.Register(m_ours); }
+    Dispatchers()
+    {
+        m_capsules.Register(m_ours);
+        m_capsules.RegisterBoxes(m_ours);
+    }
 };
 
 // The same pose through both algorithms: the same contact, or none from both. Where the capsule
@@ -257,7 +261,7 @@ TEST(CapsuleCollision, APairHoldsAManifoldOnlyWhileInReach)
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     platform::CapsuleCollision capsules;
-    capsules.Register(dispatcher);
+    capsules.RegisterBoxes(dispatcher);
     btCapsuleShape capsule(0.1f, 0.4f);
     btBoxShape box(btVector3(1, 0.5f, 1));
     btCollisionObject a, b;
