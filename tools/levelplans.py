@@ -210,13 +210,20 @@ MULTILEVEL = {
     "bounds_front": -9.0,
 }
 
-# The truck waits up on a high platform at the far end; a long ramp climbs to it along the middle.
+# The truck waits up on a high platform behind the shop; a wide, gentle ramp climbs to it from the
+# middle of the shop. The way from the doors to the ramp is ten wide, lined with floor stacks of dear
+# goods; the side aisles hold the shelves, a television waits at each side of the ramp's foot, and a
+# few stacks stand up on the platform beside the truck zone.
 HIGH_PLATFORM = {
     "scene": "supermarket9 - car on high platform",
+    "bigs": ["Television"],
     "pitch": 1.7,
-    "shop_rows": (13, 38),
+    "shop_rows": (9, 33),
     "wall": "wall_mint",
-    "stripes": [(5, 5), (20, 20)],
+    "stripes": [(7, 7), (18, 18)],
+    "themes": [["Apple", "SodaCan"], ["Orange", "WaterBottle"], ["SodaCan", "Orange"], ["WaterBottle", "Apple"],
+               ["MilkCarton", "SodaCan"], ["Orange", "MilkCarton"]],
+    "stack_kinds": ["Watermelon", "CardboardBox", "CerealBox", "CardboardBox"],
     "plan": """
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
@@ -227,49 +234,45 @@ HIGH_PLATFORM = {
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
-,,,,,,,,,,,,,,,,,,,,,,,,,,
-,,,,,,,,,,,,,,,,,,,,,,,,,,
-,,,,,,,,,,,,,,,,,,,,,,,,,,
-,,,,,,,,,,,,,,,,,,,,,,,,,,
-#########........#########
+#######............#######
 #........................#
-#.tttt...............tttt#
-#........................#
-#.SSSSSS.........SSSSSSS.#
+#.tttt..............tttt.#
 #........................#
 #........................#
-#.SSSSSS.........SSSSSSS.#
-#........................#
-#......B.....x.....B.....#
-#.SSSSSS.........SSSSSSS.#
+#.SSSS..............SSSS.#
 #........................#
 #........................#
-#.SSSSSS.........SSSSSSS.#
+#.SSSS..............SSSS.#
 #........................#
-#.....x.............x....#
-#.tttt...............tttt#
+#....B..............B....#
+#.......x..........x.....#
+#.SSSS......x..x....SSSS.#
 #........................#
-#...CC....CC....CC.......#
+#.......x..........x.....#
+#........................#
+#.SSSS......x..x....SSSS.#
+#........................#
+#.......x..........x.....#
+#.tttt..............tttt.#
+#........................#
+#..CC................CC..#
 #........................#
 #........................#
-#........................#
-#........................#
-#........................#
-#........................#
-########DDDDDDDDD#########
+#########DDDDDDDD#########
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,@,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 """,
-    # The platform covers the loading dock; the ramp climbs from inside the shop through the back
-    # opening onto it.
+    # The platform covers the loading dock behind the back wall; the ramp climbs from the shop floor
+    # through the wide opening in the back wall onto it, with rails along the dock's edge beside it.
     "platforms": [
         {"name": "High Platform", "cells": (4, 0, 21, 8, 3.0),
-         "rails": [("west", 0, 8), ("east", 0, 8), ("north", 4, 21), ("south", 4, 8), ("south", 17, 21)]},
+         "rails": [("west", 0, 8), ("east", 0, 8), ("north", 4, 21), ("south", 4, 6), ("south", 19, 21)],
+         "stacks": [(17, 2), (17, 6), (20, 4), (6, 7)]},
     ],
-    "ramps": [{"name": "Ramp", "cells": (9, 16, 16, 9, 3.0)}],
+    "ramps": [{"name": "Ramp", "cells": (7, 18, 19, 9, 3.0)}],
     "truck_height": 3.0,
     "bounds_front": -9.0,
 }

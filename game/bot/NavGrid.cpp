@@ -83,6 +83,9 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
                 static_cast<int>(grid.m_nodes.size());
             const glm::vec2 c = grid.ColumnCentre(x, z);
             float y = top;
+            // The last surface met above: a ray that starts inside a collider (a ramp's foot sunk into
+            // the floor) does not see it, so the headroom of a lower surface is also measured to this.
+            float ceiling = std::numeric_limits<float>::max();
             for (int i = 0; i < MAX_SURFACES_PER_COLUMN && y > bottom; ++i)
             {
                 platform::RaycastHit hit;
@@ -96,7 +99,9 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
                 }
                 const float h = hit.m_point.y;
                 y = h - SKIN;
-                if (hit.m_normal.y < settings.m_minNormalY)
+                const float headroom = ceiling - h;
+                ceiling = h;
+                if (hit.m_normal.y < settings.m_minNormalY || headroom < settings.m_clearance)
                     continue;
                 platform::RaycastHit above;
                 if (CastStatic(world, glm::vec3(c.x, h + 0.05f, c.y), up, settings.m_clearance - 0.05f,
