@@ -373,7 +373,7 @@ class Level:
                     kind = small[(j + 5) % len(small)]
                     for side in (0.34, -0.34):
                         self.goods_row(kind, cx, cz, n, horizontal, h + SHELF_TOP, side if horizontal else -side)
-            big = self.big_kinds()
+            big = [b for b in self.plan.get("bigs", self.big_kinds()) if b in self.items]
             for j, (c, rw) in enumerate(pl.get("bigs", [])):
                 if big:
                     self.place_item(big[j % len(big)], self.x(c), h, self.z(rw))

@@ -212,8 +212,8 @@ MULTILEVEL = {
 
 # The truck waits up on a high platform behind the shop; a wide, gentle ramp climbs to it from the
 # middle of the shop. The way from the doors to the ramp is ten wide, lined with floor stacks of dear
-# goods; the side aisles hold the shelves, a television waits at each side of the ramp's foot, and a
-# few stacks stand up on the platform beside the truck zone.
+# goods; the side aisles hold the shelves, and a television and a few stacks wait up on the platform
+# beside the truck zone.
 HIGH_PLATFORM = {
     "scene": "supermarket9 - car on high platform",
     "bigs": ["Television"],
@@ -244,7 +244,7 @@ HIGH_PLATFORM = {
 #........................#
 #.SSSS..............SSSS.#
 #........................#
-#....B...................#
+#........................#
 #.......x........x.......#
 #..........x..x..........#
 #........................#
@@ -270,7 +270,7 @@ HIGH_PLATFORM = {
     "platforms": [
         {"name": "High Platform", "cells": (4, 0, 21, 8, 3.0),
          "rails": [("west", 0, 8), ("east", 0, 8), ("north", 4, 21), ("south", 4, 6), ("south", 19, 21)],
-         "stacks": [(17, 2), (17, 6), (20, 4), (6, 7)]},
+         "stacks": [(17, 2), (17, 6), (6, 7)], "bigs": [(19, 4)]},
     ],
     "ramps": [{"name": "Ramp", "cells": (7, 18, 19, 9, 3.0)}],
     "truck_height": 3.0,

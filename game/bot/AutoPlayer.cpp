@@ -262,7 +262,6 @@ std::vector<AutoPlayer::SeenItem> AutoPlayer::LookAtItems(const std::vector<plat
             seen.m_view.m_big = item->PelvisCarried();
             seen.m_view.m_holders = item->NumOfUtilizedAttachPoints();
             seen.m_view.m_holdPoints = std::max(1, static_cast<int>(item->AttachPoints().size()));
-            seen.m_node = m_grid.NodeNear(seen.m_view.m_position, 1.6f, 3.0f);
             items.push_back(seen);
         }
     return items;
@@ -296,8 +295,12 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     std::vector<SeenItem> seen = LookAtItems(roots);
     std::vector<BotItem> items;
     std::vector<float> itemCosts;
-    for (const SeenItem& s : seen)
+    for (SeenItem& s : seen)
     {
+        // Goods on a shelf are fetched from the floor beside it: hands reach up, feet stay down.
+        s.m_node = from == NavGrid::NONE
+                       ? NavGrid::NONE
+                       : m_grid.BestNodeToReach(costs, s.m_view.m_position, HAND_REACH, 1.6f);
         items.push_back(s.m_view);
         auto skip = m_skipUntil.find(s.m_object.Get());
         itemCosts.push_back(skip != m_skipUntil.end() && skip->second > now ? NavGrid::UNREACHABLE
@@ -345,6 +348,8 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         m_targetItem = item.m_object.Get();
         m_goalPoint = item.m_view.m_position;
         goalNode = item.m_node;
+        m_standPoint = m_grid.GetNode(goalNode).m_position;
+        m_itemOffTheWay = glm::length(Flat(m_goalPoint - m_standPoint)) > OFF_THE_WAY;
         decision = "go to item " + item.m_object->Name();
         detail = Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
     }
@@ -368,6 +373,7 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         m_progressMark = leader;
         m_progressSince = now;
         m_sweeping = false;
+        m_sweepSince = -1.0;
     }
     m_path = from != NavGrid::NONE && goalNode != NavGrid::NONE ? m_grid.FindPath(from, goalNode)
                                                                 : std::vector<int>{};
@@ -395,13 +401,33 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         if (platform::Object* item = m_targetItem.Get())
             m_skipUntil[item] = now + SKIP_SECONDS;
         platform::Log::Line("autoplay: stuck, choosing again");
+        // Backwards and to one side, the other side next time: out of a jam against a corner.
+        const float side = (m_backOffs++ % 2 == 0) ? 1.0f : -1.0f;
+        const glm::vec3 back = -m_lastPush;
+        m_backOffDirection = back + side * glm::vec3(-back.z, 0.0f, back.x);
+        m_backOffUntil = now + BACK_OFF_SECONDS;
         m_progressMark = leader;
         m_progressSince = now;
+        m_nextPlan = now;
+    }
+    // Up and down a shelf for long enough and nobody took it: the crowd's hands do not reach it.
+    if (m_hasGoal && m_sweepSince >= 0.0 && now - m_sweepSince > SWEEP_PATIENCE)
+    {
+        if (platform::Object* item = m_targetItem.Get())
+            m_skipUntil[item] = now + SKIP_SECONDS;
+        platform::Log::Line("autoplay: out of reach, choosing again");
+        m_sweepSince = -1.0;
+        m_sweeping = false;
         m_nextPlan = now;
     }
     if (!m_hasGoal)
     {
         PushTowards(glm::vec3(0.0f), 0.0f);
+        return;
+    }
+    if (now < m_backOffUntil)
+    {
+        PushTowards(m_backOffDirection, 1.0f);
         return;
     }
     // Along the path: a few nodes past the nearest one ahead, then the goal itself.
@@ -425,7 +451,27 @@ void AutoPlayer::Steer(GameScreen& game, double now)
             aim = m_grid.GetNode(m_path[ahead]).m_position;
     }
     // Close to an item the leader runs on past it, so the crowd behind sweeps over it and grabs it.
-    if (m_goal == BotGoal::ITEM)
+    if (m_goal == BotGoal::ITEM && m_itemOffTheWay)
+    {
+        // Beside a shelf the leader runs along its face, so the crowd behind brushes the goods on it;
+        // at the end of a run it turns and runs back.
+        const glm::vec3 toStand = Flat(m_standPoint - leader);
+        const glm::vec3 across = Flat(m_goalPoint - m_standPoint);
+        if (!m_sweeping && glm::length(toStand) < SWEEP_START && glm::length(across) > 1e-3f)
+        {
+            m_sweeping = true;
+            if (m_sweepSince < 0.0)
+                m_sweepSince = now;
+            m_sweepDirection = glm::normalize(glm::vec3(-across.z, 0.0f, across.x));
+            if (glm::dot(m_sweepDirection, toStand) < 0.0f)
+                m_sweepDirection = -m_sweepDirection;
+        }
+        if (m_sweeping)
+            aim = m_standPoint + m_sweepDirection * SWEEP_PAST;
+        if (m_sweeping && glm::length(Flat(aim - leader)) < 2.0f * ARRIVED)
+            m_sweeping = false;
+    }
+    else if (m_goal == BotGoal::ITEM)
     {
         const glm::vec3 toItem = Flat(m_goalPoint - leader);
         if (!m_sweeping && glm::length(toItem) < SWEEP_START && glm::length(toItem) > 1e-3f)
@@ -440,6 +486,8 @@ void AutoPlayer::Steer(GameScreen& game, double now)
             m_sweeping = false;
     }
     const glm::vec3 towards = Flat(aim - leader);
+    if (glm::length(towards) > 1e-3f)
+        m_lastPush = glm::normalize(towards);
     PushTowards(towards, glm::length(towards) > ARRIVED ? 1.0f : 0.0f);
 }
 

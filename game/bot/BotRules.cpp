@@ -1,5 +1,6 @@
 #include "game/bot/BotRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -28,14 +29,17 @@ bool BotWantsItem(const BotItem& item, int crowd)
 
 int ChooseBotItem(const std::vector<BotItem>& items, const std::vector<float>& pathCosts, int crowd)
 {
+    // Hands are what a trip is short of, so an item is worth its value over the walk to it.
+    auto walkPerValue = [&](size_t i)
+    { return (pathCosts[i] + BOT_WALK_AT_HAND) / static_cast<float>(std::max(items[i].m_value, 1)); };
     int best = -1;
     for (size_t i = 0; i < items.size() && i < pathCosts.size(); ++i)
     {
         if (!std::isfinite(pathCosts[i]) || !BotWantsItem(items[i], crowd))
             continue;
-        if (best < 0 || pathCosts[i] < pathCosts[static_cast<size_t>(best)] ||
-            (pathCosts[i] == pathCosts[static_cast<size_t>(best)] &&
-             items[i].m_value > items[static_cast<size_t>(best)].m_value))
+        const size_t b = static_cast<size_t>(best);
+        if (best < 0 || walkPerValue(i) < walkPerValue(b) ||
+            (walkPerValue(i) == walkPerValue(b) && items[i].m_value > items[b].m_value))
             best = static_cast<int>(i);
     }
     return best;

@@ -255,6 +255,42 @@ int NavGrid::NodeNear(const glm::vec3& point, float maxHorizontal, float maxBelo
     return best;
 }
 
+int NavGrid::BestNodeToReach(const std::vector<float>& costs, const glm::vec3& point, float reach,
+                             float maxBelow) const
+{
+    if (m_nodes.empty() || costs.size() != m_nodes.size())
+        return NONE;
+    // A unit off the point costs as much as a few units of walking: the nearer side of a shelf wins.
+    constexpr float OFF_POINT_WEIGHT = 3.0f;
+    const float cell = m_settings.m_cellSize;
+    const int cx = static_cast<int>(std::floor((point.x - m_bounds.m_min.x) / cell));
+    const int cz = static_cast<int>(std::floor((point.z - m_bounds.m_min.z) / cell));
+    const int span = static_cast<int>(std::ceil(reach / cell));
+    int best = NONE;
+    float bestScore = UNREACHABLE;
+    for (int z = std::max(0, cz - span); z <= std::min(m_columnsZ - 1, cz + span); ++z)
+        for (int x = std::max(0, cx - span); x <= std::min(m_columnsX - 1, cx + span); ++x)
+        {
+            const int column = ColumnIndex(x, z);
+            for (int n = m_columnStart[column]; n < m_columnStart[column + 1]; ++n)
+            {
+                const glm::vec3& p = m_nodes[static_cast<size_t>(n)].m_position;
+                const float below = point.y - p.y;
+                const float horizontal = glm::length(glm::vec2(p.x - point.x, p.z - point.z));
+                const float cost = costs[static_cast<size_t>(n)];
+                if (below > maxBelow || below < -0.6f || horizontal > reach || !std::isfinite(cost))
+                    continue;
+                const float score = cost + OFF_POINT_WEIGHT * horizontal;
+                if (score < bestScore)
+                {
+                    bestScore = score;
+                    best = n;
+                }
+            }
+        }
+    return best;
+}
+
 float NavGrid::StepCost(int from, int to) const
 {
     const Node& a = GetNode(from);

@@ -69,6 +69,12 @@ public:
     // The node a person at point stands on or next to: the nearest node of the surfaces at most
     // maxBelow under the point (and a little above it), within maxHorizontal. NONE when there is none.
     int NodeNear(const glm::vec3& point, float maxHorizontal = 1.5f, float maxBelow = 3.0f) const;
+    // The node from which a person best reaches point: of the nodes within reach horizontally whose
+    // surface is at most maxBelow under the point (and a little above it), the one with the least
+    // path cost (costs as CostsFrom gives them) plus a little for every unit off the point. NONE
+    // when none of them can be reached.
+    int BestNodeToReach(const std::vector<float>& costs, const glm::vec3& point, float reach,
+                        float maxBelow) const;
     // A*: the nodes from start to goal, both included; empty when goal cannot be reached.
     std::vector<int> FindPath(int start, int goal) const;
     // Path cost from start to every node (Dijkstra); UNREACHABLE where no path leads.

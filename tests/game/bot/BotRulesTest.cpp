@@ -29,7 +29,7 @@ TEST(BotRules, GoalFollowsWhatTheCrowdCarriesAndTheClock)
         EXPECT_EQ(ChooseBotGoal(c.m_situation), c.m_expected) << c.m_what;
 }
 
-TEST(BotRules, NearestWantedItemByPathCost)
+TEST(BotRules, WantedItemWithTheMostValuePerWalk)
 {
     const float unreachable = std::numeric_limits<float>::infinity();
     const BotItem small{{0, 0, 0}, 100, false, 0, 1};
@@ -52,6 +52,8 @@ TEST(BotRules, NearestWantedItemByPathCost)
         {"big is out of reach of a small crowd", {big, small}, {1, 9}, 5, 1},
         {"big is wanted by a crowd of two per hold", {big, small}, {1, 9}, 6, 0},
         {"a tie goes to the dearer", {small, dear}, {4, 4}, 4, 1},
+        {"a dear one a little farther beats a cheap one near", {small, dear}, {3, 8}, 4, 1},
+        {"a cheap one at hand beats a dear one across the shop", {small, dear}, {1, 40}, 4, 0},
         {"nothing left", {carried}, {1}, 4, -1},
         {"nothing at all", {}, {}, 4, -1},
     };
