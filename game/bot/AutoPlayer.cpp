@@ -318,7 +318,11 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
                                 ? 1
                                 : 0;
             }
-    const int chosen = ChooseBotItem(items, itemCosts, crowd);
+    int current = -1;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (m_goal == BotGoal::ITEM && seen[i].m_object.Get() == m_targetItem.Get())
+            current = static_cast<int>(i);
+    const int chosen = ChooseBotItem(items, itemCosts, crowd, current);
 
     glm::vec3 truck(0.0f);
     const bool hasTruck = FindTruck(roots, truck);
@@ -348,8 +352,13 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         m_targetItem = item.m_object.Get();
         m_goalPoint = item.m_view.m_position;
         goalNode = item.m_node;
+        m_standNode = goalNode;
         m_standPoint = m_grid.GetNode(goalNode).m_position;
-        m_itemOffTheWay = glm::length(Flat(m_goalPoint - m_standPoint)) > OFF_THE_WAY;
+        const bool offTheWay = glm::length(Flat(m_goalPoint - m_standPoint)) > OFF_THE_WAY;
+        // Knocked off its shelf (or put on one): the runs past it start afresh.
+        if (offTheWay != m_itemOffTheWay)
+            m_sweeping = false;
+        m_itemOffTheWay = offTheWay;
         decision = "go to item " + item.m_object->Name();
         detail = Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
     }
@@ -431,7 +440,8 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         return;
     }
     // Along the path: a few nodes past the nearest one ahead, then the goal itself.
-    glm::vec3 aim = m_goalPoint;
+    // (An item on a counter is aimed at where the crowd stands to reach it, not into the counter.)
+    glm::vec3 aim = m_goal == BotGoal::ITEM && m_itemOffTheWay ? m_standPoint : m_goalPoint;
     if (!m_path.empty())
     {
         size_t nearest = m_pathIndex;
@@ -453,16 +463,19 @@ void AutoPlayer::Steer(GameScreen& game, double now)
     // Close to an item the leader runs on past it, so the crowd behind sweeps over it and grabs it.
     if (m_goal == BotGoal::ITEM && m_itemOffTheWay)
     {
-        // Beside a shelf the leader runs along its face, so the crowd behind brushes the goods on it;
-        // at the end of a run it turns and runs back.
+        // Once beside a shelf (by the path: the shelf may stand between) the leader runs along its
+        // face, so the crowd behind brushes the goods on it; at the end of a run it turns and runs back.
         const glm::vec3 toStand = Flat(m_standPoint - leader);
-        const glm::vec3 across = Flat(m_goalPoint - m_standPoint);
-        if (!m_sweeping && glm::length(toStand) < SWEEP_START && glm::length(across) > 1e-3f)
+        // The counter's face is the side of the place to stand that has no step towards the item.
+        glm::vec3 face = m_grid.BlockedSideToward(m_standNode, m_goalPoint - m_standPoint);
+        if (face == glm::vec3(0.0f))
+            face = Flat(m_goalPoint - m_standPoint);
+        if (!m_sweeping && glm::length(toStand) < 2.0f * ARRIVED && glm::length(face) > 1e-3f)
         {
             m_sweeping = true;
             if (m_sweepSince < 0.0)
                 m_sweepSince = now;
-            m_sweepDirection = glm::normalize(glm::vec3(-across.z, 0.0f, across.x));
+            m_sweepDirection = glm::normalize(glm::vec3(-face.z, 0.0f, face.x));
             if (glm::dot(m_sweepDirection, toStand) < 0.0f)
                 m_sweepDirection = -m_sweepDirection;
         }

@@ -110,7 +110,8 @@ private:
     std::vector<int> m_path;
     size_t m_pathIndex = 0;
     glm::vec3 m_goalPoint{0.0f};
-    glm::vec3 m_standPoint{0.0f}; // where the crowd reaches the item from
+    int m_standNode = NavGrid::NONE; // where the crowd reaches the item from
+    glm::vec3 m_standPoint{0.0f};
     bool m_itemOffTheWay = false;
     bool m_sweeping = false;
     double m_sweepSince = -1.0; // when the runs past the current item began, negative before

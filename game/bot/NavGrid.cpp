@@ -291,6 +291,26 @@ int NavGrid::BestNodeToReach(const std::vector<float>& costs, const glm::vec3& p
     return best;
 }
 
+glm::vec3 NavGrid::BlockedSideToward(int node, const glm::vec3& direction) const
+{
+    glm::vec3 best(0.0f);
+    float bestDot = 0.0f;
+    for (int d = 0; d < 4; ++d)
+    {
+        if (GetNode(node).m_links[static_cast<size_t>(d)] != NONE)
+            continue;
+        const glm::vec3 side(static_cast<float>(OFFSETS[static_cast<size_t>(d)].x), 0.0f,
+                             static_cast<float>(OFFSETS[static_cast<size_t>(d)].y));
+        const float along = glm::dot(side, glm::vec3(direction.x, 0.0f, direction.z));
+        if (along > bestDot)
+        {
+            bestDot = along;
+            best = side;
+        }
+    }
+    return best;
+}
+
 float NavGrid::StepCost(int from, int to) const
 {
     const Node& a = GetNode(from);

@@ -75,6 +75,10 @@ public:
     // when none of them can be reached.
     int BestNodeToReach(const std::vector<float>& costs, const glm::vec3& point, float reach,
                         float maxBelow) const;
+    // Of the four straight sides of a node that have no step to a neighbour (a wall, a counter), the
+    // one facing most along direction, as a unit vector on the ground; zero when no such side faces
+    // that way at all.
+    glm::vec3 BlockedSideToward(int node, const glm::vec3& direction) const;
     // A*: the nodes from start to goal, both included; empty when goal cannot be reached.
     std::vector<int> FindPath(int start, int goal) const;
     // Path cost from start to every node (Dijkstra); UNREACHABLE where no path leads.

@@ -191,7 +191,12 @@ TEST(NavGrid, GoodsOnAShelfAreReachedFromTheFloorOnTheirOwnSide)
         EXPECT_NEAR(p.y, 0.0f, 0.05f) << "stands on the floor, not on the shelf";
         EXPECT_GT(p.z * c.m_side, 0.6f) << "beside the shelf on the item's side";
         EXPECT_LT(std::hypot(p.x - c.m_item.x, p.z - c.m_item.z), 1.0f);
+        // Up against the shelf: the side towards the item has no step, and that is its face.
+        EXPECT_EQ(grid.BlockedSideToward(stand, c.m_item - p), glm::vec3(0, 0, -c.m_side));
     }
+    // Out in the open nothing blocks any side.
+    const int open = grid.NodeNear(glm::vec3(0, 0, 6));
+    EXPECT_EQ(grid.BlockedSideToward(open, glm::vec3(0, 0, -1)), glm::vec3(0.0f));
 }
 
 TEST(NavGrid, ItemBehindClosedWallsIsUnreachableAndBodiesDoNotBlock)
