@@ -211,9 +211,9 @@ MULTILEVEL = {
 }
 
 # The truck waits up on a high platform behind the shop; a wide, gentle ramp climbs to it from the
-# middle of the shop. The way from the doors to the ramp is ten wide, lined with floor stacks of dear
-# goods; the side aisles hold the shelves, and a television and a few stacks wait up on the platform
-# beside the truck zone.
+# middle of the shop. The way from the doors to the ramp is twelve wide, between two long shelves
+# whose faces towards it hold dear goods, with floor stacks along it; the side aisles hold cheaper
+# shelves, and a television and a few stacks wait up on the platform beside the truck zone.
 HIGH_PLATFORM = {
     "scene": "supermarket9 - car on high platform",
     "bigs": ["Television"],
@@ -222,7 +222,7 @@ HIGH_PLATFORM = {
     "wall": "wall_mint",
     "stripes": [(7, 7), (18, 18)],
     "themes": [["Apple", "SodaCan"], ["Orange", "WaterBottle"], ["SodaCan", "Orange"], ["WaterBottle", "Apple"],
-               ["MilkCarton", "SodaCan"], ["Orange", "MilkCarton"]],
+               ["MilkCarton", "CerealBox"], ["CerealBox", "MilkCarton"]],
     "stack_kinds": ["Watermelon", "CardboardBox", "CerealBox", "CardboardBox"],
     "plan": """
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
@@ -246,13 +246,13 @@ HIGH_PLATFORM = {
 #........................#
 #........................#
 #.......x........x.......#
-#..........x..x..........#
-#........................#
-#.......x........x.......#
-#........................#
-#..........x..x..........#
-#........................#
-#.......x........x.......#
+#.....S....x..x....S.....#
+#.....S............S.....#
+#.....S.x........x.S.....#
+#.....S............S.....#
+#.....S....x..x....S.....#
+#.....S............S.....#
+#.....S.x........x.S.....#
 #.tttt..............tttt.#
 #........................#
 #..CC................CC..#
