@@ -235,7 +235,8 @@ void AutoPlayer::EnsureGrid()
         engine.Layers().Mask({"Ignore Raycast", "UI", "JumpZone", "PickupableTriggerCollider",
                               "CharacterReference", "Pawn", "Ragdoll", "Pickupable", "DeliveryZone"});
     const NavGrid::Bounds bounds = NavGrid::StaticBounds(roots);
-    m_grid = NavGrid::Build(*world, bounds, ~moving);
+    m_gridMask = ~moving;
+    m_grid = NavGrid::Build(*world, bounds, m_gridMask);
     m_gridLevel = first;
     m_skipUntil.clear();
     m_path.clear();
@@ -352,9 +353,14 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         m_targetItem = item.m_object.Get();
         m_goalPoint = item.m_view.m_position;
         goalNode = item.m_node;
-        m_standNode = goalNode;
         m_standPoint = m_grid.GetNode(goalNode).m_position;
         const bool offTheWay = glm::length(Flat(m_goalPoint - m_standPoint)) > OFF_THE_WAY;
+        // The counter's face is the side of the place to stand that has no step towards the item; a
+        // body stands a little back from it, or it rubs on the counter's corners on the way in.
+        m_face = m_grid.BlockedSideToward(goalNode, m_goalPoint - m_standPoint);
+        m_standPoint -= m_face * STAND_BACK;
+        if (m_face == glm::vec3(0.0f))
+            m_face = Flat(m_goalPoint - m_standPoint);
         // Knocked off its shelf (or put on one): the runs past it start afresh.
         if (offTheWay != m_itemOffTheWay)
             m_sweeping = false;
@@ -456,9 +462,16 @@ void AutoPlayer::Steer(GameScreen& game, double now)
             }
         }
         m_pathIndex = nearest;
-        const size_t ahead = m_pathIndex + LOOKAHEAD_NODES;
-        if (ahead < m_path.size())
-            aim = m_grid.GetNode(m_path[ahead]).m_position;
+        // The farthest of the next few that the leader's body walks to straight, so it does not cut
+        // a counter's corner; past the path's end is the aim itself.
+        auto pointAt = [&](size_t i)
+        { return i < m_path.size() ? m_grid.GetNode(m_path[i]).m_position : aim; };
+        size_t ahead = std::min(m_pathIndex + LOOKAHEAD_NODES, m_path.size());
+        auto* world = GetObject().GetEngine().FindSystem<platform::PhysicsWorld>();
+        while (world && ahead > m_pathIndex + 1 &&
+               !NavGrid::WalksStraight(*world, leader, pointAt(ahead), m_gridMask, BODY_HALF_WIDTH))
+            --ahead;
+        aim = pointAt(ahead);
     }
     // Close to an item the leader runs on past it, so the crowd behind sweeps over it and grabs it.
     if (m_goal == BotGoal::ITEM && m_itemOffTheWay)
@@ -466,10 +479,7 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         // Once beside a shelf (by the path: the shelf may stand between) the leader runs along its
         // face, so the crowd behind brushes the goods on it; at the end of a run it turns and runs back.
         const glm::vec3 toStand = Flat(m_standPoint - leader);
-        // The counter's face is the side of the place to stand that has no step towards the item.
-        glm::vec3 face = m_grid.BlockedSideToward(m_standNode, m_goalPoint - m_standPoint);
-        if (face == glm::vec3(0.0f))
-            face = Flat(m_goalPoint - m_standPoint);
+        const glm::vec3 face = m_face;
         if (!m_sweeping && glm::length(toStand) < 2.0f * ARRIVED && glm::length(face) > 1e-3f)
         {
             m_sweeping = true;

@@ -56,6 +56,9 @@ public:
     // OFF_THE_WAY (on a shelf or a table) is swept past along the counter's face.
     static constexpr float HAND_REACH = 1.0f;
     static constexpr float OFF_THE_WAY = 0.45f;
+    static constexpr float STAND_BACK = 0.3f;
+    // Half the width of a body, for the straight walks it is steered along.
+    static constexpr float BODY_HALF_WIDTH = 0.35f;
     // A target that the leader made no headway towards for this long is left alone for a while.
     static constexpr double STUCK_SECONDS = 3.0;
     static constexpr double SKIP_SECONDS = 10.0;
@@ -106,12 +109,13 @@ private:
     double m_busyUntil = 0.0;
 
     NavGrid m_grid;
+    uint32_t m_gridMask = 0;                     // the layers the grid was cast against
     platform::Ref<platform::Object> m_gridLevel; // the first root of the level the grid was built for
     std::vector<int> m_path;
     size_t m_pathIndex = 0;
     glm::vec3 m_goalPoint{0.0f};
-    int m_standNode = NavGrid::NONE; // where the crowd reaches the item from
-    glm::vec3 m_standPoint{0.0f};
+    glm::vec3 m_standPoint{0.0f}; // where the crowd reaches the item from
+    glm::vec3 m_face{0.0f};       // towards the counter the item stands on
     bool m_itemOffTheWay = false;
     bool m_sweeping = false;
     double m_sweepSince = -1.0; // when the runs past the current item began, negative before

@@ -199,6 +199,32 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
     return grid;
 }
 
+bool NavGrid::WalksStraight(platform::PhysicsWorld& world, const glm::vec3& a, const glm::vec3& b,
+                            uint32_t layerMask, float halfWidth, float kneeHeight)
+{
+    glm::vec3 along = b - a;
+    along.y = 0.0f;
+    const float length = glm::length(along);
+    if (!(length > 1e-4f))
+        return true;
+    along /= length;
+    const glm::vec3 side(-along.z, 0.0f, along.x);
+    const glm::vec3 up(0.0f, kneeHeight, 0.0f);
+    // Both edges of the body, looked along from both ends (a ray that starts inside a collider does
+    // not see it).
+    for (float s : {-halfWidth, halfWidth})
+    {
+        const glm::vec3 from = a + up + side * s, to = b + up + side * s;
+        const glm::vec3 direction = glm::normalize(to - from);
+        const float span = glm::length(to - from);
+        platform::RaycastHit hit;
+        if (CastStatic(world, from, direction, span, layerMask, hit) ||
+            CastStatic(world, to, -direction, span, layerMask, hit))
+            return false;
+    }
+    return true;
+}
+
 NavGrid::Bounds NavGrid::StaticBounds(const std::vector<platform::Object*>& roots)
 {
     Bounds bounds{glm::vec3(std::numeric_limits<float>::max()),

@@ -59,6 +59,10 @@ public:
     {
         return Build(world, bounds, layerMask, Settings{});
     }
+    // Whether a body of the given half width walks straight from a to b (points on the ground) without
+    // meeting a static collider on the mask's layers at knee height.
+    static bool WalksStraight(platform::PhysicsWorld& world, const glm::vec3& a, const glm::vec3& b,
+                              uint32_t layerMask, float halfWidth, float kneeHeight = 0.5f);
     // The box around the static box colliders under the given roots.
     static Bounds StaticBounds(const std::vector<platform::Object*>& roots);
 
