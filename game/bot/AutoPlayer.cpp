@@ -235,8 +235,7 @@ void AutoPlayer::EnsureGrid()
         engine.Layers().Mask({"Ignore Raycast", "UI", "JumpZone", "PickupableTriggerCollider",
                               "CharacterReference", "Pawn", "Ragdoll", "Pickupable", "DeliveryZone"});
     const NavGrid::Bounds bounds = NavGrid::StaticBounds(roots);
-    m_gridMask = ~moving;
-    m_grid = NavGrid::Build(*world, bounds, m_gridMask);
+    m_grid = NavGrid::Build(*world, bounds, ~moving);
     m_gridLevel = first;
     m_skipUntil.clear();
     m_path.clear();
@@ -467,9 +466,7 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         auto pointAt = [&](size_t i)
         { return i < m_path.size() ? m_grid.GetNode(m_path[i]).m_position : aim; };
         size_t ahead = std::min(m_pathIndex + LOOKAHEAD_NODES, m_path.size());
-        auto* world = GetObject().GetEngine().FindSystem<platform::PhysicsWorld>();
-        while (world && ahead > m_pathIndex + 1 &&
-               !NavGrid::WalksStraight(*world, leader, pointAt(ahead), m_gridMask, BODY_HALF_WIDTH))
+        while (ahead > m_pathIndex + 1 && !m_grid.WalksStraight(leader, pointAt(ahead), BODY_HALF_WIDTH))
             --ahead;
         aim = pointAt(ahead);
     }

@@ -199,32 +199,6 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
     return grid;
 }
 
-bool NavGrid::WalksStraight(platform::PhysicsWorld& world, const glm::vec3& a, const glm::vec3& b,
-                            uint32_t layerMask, float halfWidth, float kneeHeight)
-{
-    glm::vec3 along = b - a;
-    along.y = 0.0f;
-    const float length = glm::length(along);
-    if (!(length > 1e-4f))
-        return true;
-    along /= length;
-    const glm::vec3 side(-along.z, 0.0f, along.x);
-    const glm::vec3 up(0.0f, kneeHeight, 0.0f);
-    // Both edges of the body, looked along from both ends (a ray that starts inside a collider does
-    // not see it).
-    for (float s : {-halfWidth, halfWidth})
-    {
-        const glm::vec3 from = a + up + side * s, to = b + up + side * s;
-        const glm::vec3 direction = glm::normalize(to - from);
-        const float span = glm::length(to - from);
-        platform::RaycastHit hit;
-        if (CastStatic(world, from, direction, span, layerMask, hit) ||
-            CastStatic(world, to, -direction, span, layerMask, hit))
-            return false;
-    }
-    return true;
-}
-
 NavGrid::Bounds NavGrid::StaticBounds(const std::vector<platform::Object*>& roots)
 {
     Bounds bounds{glm::vec3(std::numeric_limits<float>::max()),
@@ -335,6 +309,57 @@ glm::vec3 NavGrid::BlockedSideToward(int node, const glm::vec3& direction) const
         }
     }
     return best;
+}
+
+bool NavGrid::WalksStraight(const glm::vec3& a, const glm::vec3& b, float halfWidth) const
+{
+    if (m_nodes.empty())
+        return false;
+    const float cell = m_settings.m_cellSize;
+    // The surface of the column under point that lies within a step of height y.
+    auto surfaceAt = [&](const glm::vec3& point, float y)
+    {
+        const int x = static_cast<int>(std::floor((point.x - m_bounds.m_min.x) / cell));
+        const int z = static_cast<int>(std::floor((point.z - m_bounds.m_min.z) / cell));
+        if (x < 0 || z < 0 || x >= m_columnsX || z >= m_columnsZ)
+            return NONE;
+        const int column = ColumnIndex(x, z);
+        int best = NONE;
+        float bestRise = m_settings.m_maxStep * 1.5f;
+        for (int n = m_columnStart[column]; n < m_columnStart[column + 1]; ++n)
+        {
+            const float rise = std::abs(m_nodes[static_cast<size_t>(n)].m_position.y - y);
+            if (rise <= bestRise)
+            {
+                bestRise = rise;
+                best = n;
+            }
+        }
+        return best;
+    };
+    glm::vec3 along = b - a;
+    along.y = 0.0f;
+    const float length = glm::length(along);
+    const glm::vec3 side = length > 1e-4f ? glm::vec3(-along.z, 0.0f, along.x) / length : glm::vec3(0.0f);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / (0.5f * cell))));
+    for (float s : {0.0f, -halfWidth, halfWidth})
+    {
+        int previous = surfaceAt(a + side * s, a.y);
+        if (previous == NONE)
+            return false;
+        for (int k = 1; k <= steps; ++k)
+        {
+            const glm::vec3 p = a + along * (static_cast<float>(k) / static_cast<float>(steps)) + side * s;
+            const int node = surfaceAt(p, GetNode(previous).m_position.y);
+            if (node == NONE)
+                return false;
+            const auto& links = GetNode(previous).m_links;
+            if (node != previous && std::find(links.begin(), links.end(), node) == links.end())
+                return false;
+            previous = node;
+        }
+    }
+    return true;
 }
 
 float NavGrid::StepCost(int from, int to) const

@@ -59,10 +59,6 @@ public:
     {
         return Build(world, bounds, layerMask, Settings{});
     }
-    // Whether a body of the given half width walks straight from a to b (points on the ground) without
-    // meeting a static collider on the mask's layers at knee height.
-    static bool WalksStraight(platform::PhysicsWorld& world, const glm::vec3& a, const glm::vec3& b,
-                              uint32_t layerMask, float halfWidth, float kneeHeight = 0.5f);
     // The box around the static box colliders under the given roots.
     static Bounds StaticBounds(const std::vector<platform::Object*>& roots);
 
@@ -83,6 +79,10 @@ public:
     // one facing most along direction, as a unit vector on the ground; zero when no such side faces
     // that way at all.
     glm::vec3 BlockedSideToward(int node, const glm::vec3& direction) const;
+    // Whether a body of the given half width walks straight from a to b (points on the ground): along
+    // its middle and both its edges every cell passed has a surface linked to the one before. Read
+    // from the grid alone, so asking changes nothing in the physics world.
+    bool WalksStraight(const glm::vec3& a, const glm::vec3& b, float halfWidth) const;
     // A*: the nodes from start to goal, both included; empty when goal cannot be reached.
     std::vector<int> FindPath(int start, int goal) const;
     // Path cost from start to every node (Dijkstra); UNREACHABLE where no path leads.

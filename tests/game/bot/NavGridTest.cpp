@@ -194,6 +194,12 @@ TEST(NavGrid, GoodsOnAShelfAreReachedFromTheFloorOnTheirOwnSide)
         // Up against the shelf: the side towards the item has no step, and that is its face.
         EXPECT_EQ(grid.BlockedSideToward(stand, c.m_item - p), glm::vec3(0, 0, -c.m_side));
     }
+    // A body walks straight along the shelf's face, but not through the shelf, nor with one edge
+    // over its end.
+    EXPECT_TRUE(grid.WalksStraight(glm::vec3(-2.5f, 0, 1.5f), glm::vec3(2.5f, 0, 1.5f), 0.35f));
+    EXPECT_FALSE(grid.WalksStraight(glm::vec3(0, 0, 3), glm::vec3(0, 0, -3), 0.35f));
+    EXPECT_FALSE(grid.WalksStraight(glm::vec3(-3.2f, 0, 3), glm::vec3(-3.2f, 0, -3), 0.35f));
+    EXPECT_TRUE(grid.WalksStraight(glm::vec3(-4.0f, 0, 3), glm::vec3(-4.0f, 0, -3), 0.35f));
     // Out in the open nothing blocks any side.
     const int open = grid.NodeNear(glm::vec3(0, 0, 6));
     EXPECT_EQ(grid.BlockedSideToward(open, glm::vec3(0, 0, -1)), glm::vec3(0.0f));
