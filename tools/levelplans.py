@@ -5,7 +5,8 @@ camera); one character is one unit. Rows are padded to the widest one. Extras in
     shop_rows   (first, last): the rows the shop floor covers (walls included)
     themes      the kinds on each shelf's two sides, shelf by shelf; stack_kinds: the floor stacks'
                 kinds in plan order (rows top to bottom), repeated
-    platforms   raised floors: cells (col0, row0, col1, row1, height), rails, shelves, stacks
+    platforms   raised floors: cells (col0, row0, col1, row1, height), rails, shelves, stacks, bigs
+                (stacks and bigs take the plan's stack_kinds and bigs where it gives them)
     ramps       cells (col0, col1, row_low, row_high, height): rises from row_low up to row_high
     truck_height, tally_offset  where the truck stands and where the tally shows goods beside it
 """
