@@ -410,7 +410,8 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         m_progressMark = leader;
         m_progressSince = now;
     }
-    else if (m_hasGoal && now - m_progressSince > STUCK_SECONDS)
+    else if (m_hasGoal && now - m_progressSince > STUCK_SECONDS &&
+             !(m_goal == BotGoal::TRUCK && glm::length(Flat(m_goalPoint - leader)) < AT_THE_TRUCK))
     {
         if (platform::Object* item = m_targetItem.Get())
             m_skipUntil[item] = now + SKIP_SECONDS;
@@ -486,6 +487,10 @@ void AutoPlayer::Steer(GameScreen& game, double now)
             if (glm::dot(m_sweepDirection, toStand) < 0.0f)
                 m_sweepDirection = -m_sweepDirection;
         }
+        // A run that would end in something (the counter's end, a wall) turns back at once.
+        if (m_sweeping &&
+            !m_grid.WalksStraight(leader, m_standPoint + m_sweepDirection * SWEEP_PAST, SWEEP_HALF_WIDTH))
+            m_sweepDirection = -m_sweepDirection;
         if (m_sweeping)
             aim = m_standPoint + m_sweepDirection * SWEEP_PAST;
         if (m_sweeping && glm::length(Flat(aim - leader)) < 2.0f * ARRIVED)
@@ -499,8 +504,11 @@ void AutoPlayer::Steer(GameScreen& game, double now)
             m_sweeping = true;
             m_sweepDirection = glm::normalize(toItem);
         }
+        // Past it only where the way is open: an item against a counter is run at, not through.
         if (m_sweeping)
-            aim = m_goalPoint + m_sweepDirection * SWEEP_PAST;
+            aim = m_grid.WalksStraight(leader, m_goalPoint + m_sweepDirection * SWEEP_PAST, SWEEP_HALF_WIDTH)
+                      ? m_goalPoint + m_sweepDirection * SWEEP_PAST
+                      : m_goalPoint;
         // Run through and the item is still there: come round at it again.
         if (m_sweeping && glm::length(Flat(aim - leader)) < 2.0f * ARRIVED)
             m_sweeping = false;

@@ -59,11 +59,15 @@ public:
     static constexpr float STAND_BACK = 0.3f;
     // Half the width of a body, for the straight walks it is steered along.
     static constexpr float BODY_HALF_WIDTH = 0.35f;
+    // Narrower for the runs past goods, which brush along counters on purpose.
+    static constexpr float SWEEP_HALF_WIDTH = 0.2f;
     // A target that the leader made no headway towards for this long is left alone for a while.
     static constexpr double STUCK_SECONDS = 3.0;
     static constexpr double SKIP_SECONDS = 10.0;
     // Stuck, the leader first backs off for this long, half turned away from where it pushed.
     static constexpr double BACK_OFF_SECONDS = 1.0;
+    // Standing this near the truck's zone while the carriers come in is not being stuck.
+    static constexpr float AT_THE_TRUCK = 2.5f;
     // Seconds of running up and down a shelf before its item is given up for a while.
     static constexpr double SWEEP_PATIENCE = 6.0;
     // Pace assumed for the walk to the truck when the clock runs low, units per second.
