@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/JointConstraint.h"
+#include "platform/physics/PhysicsSolver.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -53,7 +54,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine)
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_filter = std::make_unique<PairFilter>(*this);
     m_broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_filter.get());
-    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_solver = std::make_unique<PhysicsSolver>();
     m_world = std::make_unique<Dynamics>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                          m_configuration.get());
     m_world->setGravity(btVector3(0, GRAVITY_Y, 0));
