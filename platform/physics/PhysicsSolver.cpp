@@ -2,6 +2,7 @@
 
 #include "platform/physics/JointConstraint.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -28,10 +29,10 @@ inline void AddTo(btVector3& v, __m128 change)
 }
 
 // One row: the impulse that brings the bodies' relative velocity along the row to what the row asks,
-// clamped to the row's bounds, applied to both bodies. Products are taken lane by lane and summed
-// x, y, then z, as the library's scalar code does, so the result is the same to the bit. Returns the
-// row's residual as the library weighs it.
-template <bool LOWER_ONLY> inline btScalar Resolve(btSolverBody& a, btSolverBody& b, btSolverConstraint& c)
+// clamped to the row's bounds (a contact's upper one is infinite), applied to both bodies. Products
+// are taken lane by lane and summed x, y, then z, as the library's scalar code does, so the result is
+// the same to the bit. Returns the row's residual as the library weighs it.
+inline btScalar Resolve(btSolverBody& a, btSolverBody& b, btSolverConstraint& c, btScalar upper)
 {
     __m128 linearA = _mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity));
     __m128 angularA = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity));
@@ -54,10 +55,10 @@ template <bool LOWER_ONLY> inline btScalar Resolve(btSolverBody& a, btSolverBody
         impulse = c.m_lowerLimit - applied;
         c.m_appliedImpulse = c.m_lowerLimit;
     }
-    else if (!LOWER_ONLY && sum > c.m_upperLimit)
+    else if (sum > upper)
     {
-        impulse = c.m_upperLimit - applied;
-        c.m_appliedImpulse = c.m_upperLimit;
+        impulse = upper - applied;
+        c.m_appliedImpulse = upper;
     }
     else
         c.m_appliedImpulse = sum;
@@ -90,6 +91,77 @@ inline btScalar Larger(btScalar residual, btScalar row)
 } // namespace
 #endif
 
+// Joint rows that share no moving body commute exactly: each reads and writes only its own two
+// bodies. The library's order is kept for the joint rows of every body, and rows of one level (which
+// share none) follow each other, so the processor works on several ragdolls at once instead of
+// waiting on one ragdoll's chain of joints. Contacts and friction keep the library's order, which
+// walks memory in step with the rows' building.
+void PhysicsSolver::Schedule(const btContactSolverInfo& info)
+{
+    const int joints = m_tmpSolverNonContactConstraintPool.size();
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    auto step = [this](btSolverConstraint& row, Kind kind, int iterations, const btScalar* push)
+    {
+        return Step{&row,
+                    &m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                    &m_tmpSolverBodyPool[row.m_solverBodyIdB],
+                    push,
+                    iterations,
+                    kind};
+    };
+
+    // A joint row's level: one more than that of the last joint row on either of its moving bodies
+    // (the fixed body is never written, so it orders nothing).
+    m_bodyLevel.assign(size_t(m_tmpSolverBodyPool.size()), 0);
+    m_levels.resize(size_t(joints));
+    int top = 0;
+    for (int j = 0; j < joints; ++j)
+    {
+        const btSolverConstraint& row =
+            m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        const bool movesA = m_tmpSolverBodyPool[row.m_solverBodyIdA].m_originalBody != nullptr;
+        const bool movesB = m_tmpSolverBodyPool[row.m_solverBodyIdB].m_originalBody != nullptr;
+        int& a = m_bodyLevel[size_t(row.m_solverBodyIdA)];
+        int& b = m_bodyLevel[size_t(row.m_solverBodyIdB)];
+        const int level = std::max(movesA ? a : 0, movesB ? b : 0) + 1;
+        if (movesA)
+            a = level;
+        if (movesB)
+            b = level;
+        m_levels[size_t(j)] = level;
+        top = std::max(top, level);
+    }
+    // By level, in the library's order within one.
+    m_start.assign(size_t(top) + 1, 0);
+    for (int level : m_levels)
+        ++m_start[size_t(level)];
+    int sum = 0;
+    for (int& start : m_start)
+    {
+        const int count = start;
+        start = sum;
+        sum += count;
+    }
+    m_ordered.resize(size_t(joints + contacts + frictions));
+    for (int j = 0; j < joints; ++j)
+    {
+        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        m_ordered[size_t(m_start[size_t(m_levels[size_t(j)])]++)] =
+            step(row, Kind::JOINT, row.m_overrideNumSolverIterations, nullptr);
+    }
+    Step* out = m_ordered.data() + joints;
+    for (int j = 0; j < contacts; ++j)
+        *out++ = step(m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], Kind::CONTACT,
+                      info.m_numIterations, nullptr);
+    for (int j = 0; j < frictions; ++j)
+    {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        *out++ = step(row, Kind::FRICTION, info.m_numIterations,
+                      &m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse);
+    }
+}
+
 btScalar PhysicsSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                              btPersistentManifold** manifolds, int numManifolds,
                                              btTypedConstraint** constraints, int numConstraints,
@@ -104,6 +176,8 @@ btScalar PhysicsSolver::solveSingleIteration(int iteration, btCollisionObject** 
         // Our joints only build rows; a constraint that solves itself needs the library's passes.
         for (int j = 0; j < numConstraints && m_inline; ++j)
             m_inline = typeid(*constraints[j]) == typeid(JointConstraint);
+        if (m_inline)
+            Schedule(info);
     }
 #endif
     if (!m_inline)
@@ -111,42 +185,27 @@ btScalar PhysicsSolver::solveSingleIteration(int iteration, btCollisionObject** 
                                                                          manifolds, numManifolds, constraints,
                                                                          numConstraints, info, debugDrawer);
 #if defined(__SSE2__)
+    // The largest residual does not depend on the order it is taken in.
     btScalar residual = 0;
-    const int jointRows = m_tmpSolverNonContactConstraintPool.size();
-    for (int j = 0; j < jointRows; ++j)
+    for (const Step& step : m_ordered)
     {
-        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
-        if (iteration < row.m_overrideNumSolverIterations)
+        if (iteration >= step.m_iterations)
+            continue;
+        btSolverConstraint& row = *step.m_row;
+        btScalar upper = row.m_upperLimit;
+        if (step.m_kind == Kind::CONTACT)
+            upper = SIMD_INFINITY;
+        else if (step.m_kind == Kind::FRICTION)
         {
-            const btScalar r = Resolve<false>(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                              m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
-            residual = Larger(residual, r * r);
-        }
-    }
-    if (iteration >= info.m_numIterations)
-        return residual;
-    const int contactRows = m_tmpSolverContactConstraintPool.size();
-    for (int j = 0; j < contactRows; ++j)
-    {
-        btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-        const btScalar r = Resolve<true>(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                         m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
-        residual = Larger(residual, r * r);
-    }
-    // Friction after all contacts, bounded by what its contact pushes now.
-    const int frictionRows = m_tmpSolverContactFrictionConstraintPool.size();
-    for (int j = 0; j < frictionRows; ++j)
-    {
-        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
-        const btScalar push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
-        if (push > btScalar(0))
-        {
+            // Bounded by what its contact pushes now.
+            const btScalar push = *step.m_push;
+            if (!(push > btScalar(0)))
+                continue;
             row.m_lowerLimit = -(row.m_friction * push);
-            row.m_upperLimit = row.m_friction * push;
-            const btScalar r = Resolve<false>(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                              m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
-            residual = Larger(residual, r * r);
+            row.m_upperLimit = upper = row.m_friction * push;
         }
+        const btScalar r = Resolve(*step.m_a, *step.m_b, row, upper);
+        residual = Larger(residual, r * r);
     }
     return residual;
 #else
