@@ -344,9 +344,9 @@ void PhysicsWorld::SyncPoses(double step)
         if (!b->m_body)
             continue;
         const Pose& pose = b->m_pose;
-        const btTransform target = ToBt(pose.m_position, pose.m_rotation) * b->m_centerOfMass;
         if (b->m_isKinematic)
         {
+            const btTransform target = ToBt(pose.m_position, pose.m_rotation) * b->m_centerOfMass;
             btVector3 linear, angular;
             btTransformUtil::calculateVelocity(b->m_body->getWorldTransform(), target, btScalar(step), linear,
                                                angular);
@@ -357,7 +357,7 @@ void PhysicsWorld::SyncPoses(double step)
         else if (pose.m_position != b->m_syncedPosition || pose.m_rotation != b->m_syncedRotation)
         {
             // Moved by hand since the last step: a teleport that keeps the velocity.
-            b->m_body->setCenterOfMassTransform(target);
+            b->m_body->setCenterOfMassTransform(ToBt(pose.m_position, pose.m_rotation) * b->m_centerOfMass);
             b->m_body->activate(true);
             b->ReadBackPose();
             b->m_syncedPosition = pose.m_position;
