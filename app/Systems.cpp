@@ -1,17 +1,10 @@
 #include "app/Systems.h"
 
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/camera/CameraRig.h"
-#include "platform/core/Engine.h"
+#include "platform/PlatformSystems.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerScript.h"
-
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/PlayArea.h"
-#include "platform/ui/UiSystem.h"
+
 #include <fstream>
 
 namespace app
@@ -31,9 +24,7 @@ std::optional<platform::input::InputRecording> ReadRecording(const std::string& 
 void AddEngineSystems(platform::Engine& engine, const Options& options,
                       std::optional<platform::render::Window::Config> windowConfig, bool drawHeadless)
 {
-    // One line per system, in the order they take part in each phase.
-    // The window comes first: it binds the frame target every system after it draws into. Headless
-    // runs get one only for a screenshot, through the offscreen driver.
+    // Headless runs get a window only for a screenshot, through the offscreen driver.
     if (!windowConfig)
     {
         windowConfig.emplace();
@@ -44,15 +35,12 @@ void AddEngineSystems(platform::Engine& engine, const Options& options,
             windowConfig->m_height = options.m_window->m_height;
         }
     }
-    auto* window = options.m_headless && options.m_screenshot.empty() && !drawHeadless
-                       ? nullptr
-                       : engine.AddSystem(std::make_unique<platform::render::Window>(*windowConfig));
-    engine.AddSystem(std::make_unique<platform::render::Renderer>(window));
-    // Input owns the event queue; the UI after it reads this frame's pointer and draws after the 3D
-    // renderer, over it.
-    auto* input = engine.AddSystem(std::make_unique<platform::input::InputSystem>(engine));
+    if (options.m_headless && options.m_screenshot.empty() && !drawHeadless)
+        windowConfig.reset();
+    const platform::PlatformSystems systems = platform::AddSystems(engine, windowConfig, !options.m_headless);
+    platform::input::InputSystem* input = systems.m_input;
     // Without a window, the screen is the play area of the asked-for window size.
-    if (!window && options.m_window)
+    if (!systems.m_window && options.m_window)
     {
         const glm::ivec4 area =
             platform::ui::PlayArea::Fit(glm::ivec2(options.m_window->m_width, options.m_window->m_height));
@@ -65,11 +53,6 @@ void AddEngineSystems(platform::Engine& engine, const Options& options,
         else
             input->PlayScript(platform::input::PointerScript::Load(options.m_inputFile));
     }
-    engine.AddSystem(std::make_unique<platform::ui::UiSystem>(engine));
-    engine.AddSystem(std::make_unique<platform::PhysicsWorld>(engine));
-    engine.AddSystem(std::make_unique<platform::animation::AnimationSystem>());
-    engine.AddSystem(std::make_unique<platform::camera::CameraRig>());
-    engine.AddSystem(platform::audio::AudioSystem::Create(engine, !options.m_headless));
 }
 
 } // namespace app

@@ -14,10 +14,10 @@ class Engine;
 
 namespace app
 {
-// Gives the engine the systems that take part in its frame (physics, input, animation, camera rig,
-// rendering, UI, audio): headless runs get the null forms of window, rendering and sound, and a window
-// through the offscreen driver only when a frame is to be captured (a screenshot, or drawHeadless).
-// The window opens as configured (default: the size from --window, else 540 x 960).
+// Gives the engine the platform's systems (platform::AddSystems) as the options ask: headless runs get
+// the null forms of window, rendering and sound, and a window through the offscreen driver only when
+// a frame is to be captured (a screenshot, or drawHeadless); input plays the --input file. The window opens
+// as configured (default: the size from --window, else 540 x 960).
 void AddEngineSystems(platform::Engine& engine, const Options& options,
                       std::optional<platform::render::Window::Config> window = std::nullopt,
                       bool drawHeadless = false);

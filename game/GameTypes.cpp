@@ -1,11 +1,5 @@
 #include "game/GameTypes.h"
 
-#include "game/bot/BotTypes.h"
-#include "game/crowd/CrowdTypes.h"
-#include "game/economy/EconomyTypes.h"
-#include "game/flow/FlowTypes.h"
-#include "game/shop/ShopTypes.h"
-
 namespace game
 {
 

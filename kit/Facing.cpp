@@ -1,9 +1,42 @@
 #include "kit/Facing.h"
 
+#include "platform/core/Transform.h"
+#include "platform/data/Registration.h"
+
 #include <glm/gtx/quaternion.hpp>
 
 namespace ZendriGameplay
 {
+
+void Facing::Register(platform::TypeRegistry& registry)
+{
+    registry.Enum<Direction>({{"UP", Direction::UP},
+                              {"DOWN", Direction::DOWN},
+                              {"FORWARD", Direction::FORWARD},
+                              {"BACKWARD", Direction::BACKWARD},
+                              {"LEFT", Direction::LEFT},
+                              {"RIGHT", Direction::RIGHT}});
+}
+
+glm::vec3 Facing::Along(const platform::Transform& transform, Direction direction)
+{
+    switch (direction)
+    {
+    case Direction::UP:
+        return transform.Up();
+    case Direction::DOWN:
+        return -transform.Up();
+    case Direction::FORWARD:
+        return transform.Forward();
+    case Direction::BACKWARD:
+        return -transform.Forward();
+    case Direction::LEFT:
+        return -transform.Right();
+    case Direction::RIGHT:
+        return transform.Right();
+    }
+    return glm::vec3(0.0f);
+}
 
 glm::quat Facing::LookRotation(const glm::vec3& forward, const glm::vec3& up)
 {

@@ -5,6 +5,7 @@
 #include "kit/Experience.h"
 #include "kit/ExperienceManager.h"
 #include "kit/ExperienceWidget.h"
+#include "kit/Facing.h"
 #include "kit/LineStrip.h"
 #include "kit/Pattern.h"
 #include "kit/PatternDrawer.h"
@@ -44,6 +45,7 @@ void RegisterTypes(platform::TypeRegistry& registry)
     ZendriGameplay::LineStrip::Register(registry);
     ZendriGameplay::Spline::Register(registry);
     ZendriGameplay::SplineDrawer::Register(registry);
+    ZendriGameplay::Facing::Register(registry);
     ZendriGameplay::SplinePlacer::Register(registry);
     ZendriGameplay::PatternMovement::Register(registry);
     ZendriGameplay::Pattern::Register(registry);

@@ -18,12 +18,6 @@ void PatternMovement::Register(platform::TypeRegistry& registry)
                          {"SCALE", TYPE::SCALE},
                          {"POSITION", TYPE::POSITION},
                          {"SPLINE", TYPE::SPLINE}});
-    registry.Enum<DirectionVector>({{"UP", DirectionVector::UP},
-                                    {"DOWN", DirectionVector::DOWN},
-                                    {"FORWARD", DirectionVector::FORWARD},
-                                    {"BACKWARD", DirectionVector::BACKWARD},
-                                    {"LEFT", DirectionVector::LEFT},
-                                    {"RIGHT", DirectionVector::RIGHT}});
     registry.Component<PatternMovement>("ZendriGameplay.PatternMovement")
         .Field("m_type", &PatternMovement::m_type)
         .Field("m_initial", &PatternMovement::m_initial)
@@ -233,23 +227,7 @@ void PatternMovement::Apply(float t)
 
 glm::vec3 PatternMovement::UpDirection() const
 {
-    const platform::Transform& moved = Moved();
-    switch (m_rotationDirectionVector)
-    {
-    case DirectionVector::UP:
-        return moved.Up();
-    case DirectionVector::DOWN:
-        return -moved.Up();
-    case DirectionVector::FORWARD:
-        return moved.Forward();
-    case DirectionVector::BACKWARD:
-        return -moved.Forward();
-    case DirectionVector::LEFT:
-        return -moved.Right();
-    case DirectionVector::RIGHT:
-        return moved.Right();
-    }
-    return glm::vec3(0.0f);
+    return Facing::Along(Moved(), m_rotationDirectionVector);
 }
 
 void PatternMovement::FaceAlongSpline(const Spline& spline, float d)

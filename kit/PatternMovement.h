@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Facing.h"
 #include "kit/FloatCurve.h"
 #include "kit/Spline.h"
 #include "platform/core/Component.h"
@@ -31,15 +32,7 @@ public:
         POSITION = 3,
         SPLINE = 4,
     };
-    enum class DirectionVector
-    {
-        UP = 0,
-        DOWN = 1,
-        FORWARD = 2,
-        BACKWARD = 3,
-        LEFT = 4,
-        RIGHT = 5,
-    };
+    using DirectionVector = Facing::Direction;
     // Called once when the movement ends, with the time it ran past its end.
     using Callback = std::function<void(float)>;
 

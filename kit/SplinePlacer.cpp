@@ -10,12 +10,6 @@ namespace ZendriGameplay
 
 void SplinePlacer::Register(platform::TypeRegistry& registry)
 {
-    registry.Enum<DirectionVector>({{"UP", DirectionVector::UP},
-                                    {"DOWN", DirectionVector::DOWN},
-                                    {"FORWARD", DirectionVector::FORWARD},
-                                    {"BACKWARD", DirectionVector::BACKWARD},
-                                    {"LEFT", DirectionVector::LEFT},
-                                    {"RIGHT", DirectionVector::RIGHT}});
     registry.Component<SplinePlacer>("ZendriGameplay.SplinePlacer")
         .Field("m_spline", &SplinePlacer::m_spline)
         .Field("m_density", &SplinePlacer::m_density)
@@ -26,23 +20,7 @@ void SplinePlacer::Register(platform::TypeRegistry& registry)
 
 glm::vec3 SplinePlacer::UpDirection() const
 {
-    const platform::Transform& own = GetTransform();
-    switch (m_rotationDirection)
-    {
-    case DirectionVector::UP:
-        return own.Up();
-    case DirectionVector::DOWN:
-        return -own.Up();
-    case DirectionVector::FORWARD:
-        return own.Forward();
-    case DirectionVector::BACKWARD:
-        return -own.Forward();
-    case DirectionVector::LEFT:
-        return -own.Right();
-    case DirectionVector::RIGHT:
-        return own.Right();
-    }
-    return glm::vec3(0.0f);
+    return Facing::Along(GetTransform(), m_rotationDirection);
 }
 
 void SplinePlacer::OnStart()

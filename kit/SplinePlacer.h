@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Facing.h"
 #include "kit/Spline.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -17,15 +18,7 @@ namespace ZendriGameplay
 class SplinePlacer : public platform::Component
 {
 public:
-    enum class DirectionVector
-    {
-        UP = 0,
-        DOWN = 1,
-        FORWARD = 2,
-        BACKWARD = 3,
-        LEFT = 4,
-        RIGHT = 5,
-    };
+    using DirectionVector = Facing::Direction;
 
     static void Register(platform::TypeRegistry& registry);
 

@@ -8,14 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace platform
-{
-class TypeRegistry;
-namespace ui
+namespace platform::ui
 {
 class Text;
 }
-} // namespace platform
 
 namespace ZendriGameplay
 {

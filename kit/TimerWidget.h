@@ -9,15 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace platform
-{
-class TypeRegistry;
-namespace ui
-{
-class Text;
-}
-} // namespace platform
-
 namespace ZendriGameplay
 {
 

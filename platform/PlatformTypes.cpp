@@ -1,13 +1,5 @@
 #include "platform/PlatformTypes.h"
 
-#include "platform/animation/AnimationTypes.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/camera/CameraTypes.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/puppet/PuppetTypes.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/ui/UiTypes.h"
-
 namespace platform
 {
 

@@ -5,14 +5,10 @@
 
 #include <string>
 
-namespace platform
-{
-class TypeRegistry;
-namespace ui
+namespace platform::ui
 {
 class Text;
 }
-} // namespace platform
 
 namespace ZendriCore
 {

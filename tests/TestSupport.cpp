@@ -1,4 +1,4 @@
-#include "TestEngine.h"
+#include "TestSupport.h"
 
 #include <random>
 #include <unistd.h>

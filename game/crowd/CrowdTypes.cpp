@@ -1,4 +1,4 @@
-#include "game/crowd/CrowdTypes.h"
+#include "game/GameTypes.h"
 
 #include "game/crowd/ApplyConstantForce.h"
 #include "game/crowd/CameraAutoFit.h"

@@ -3,7 +3,6 @@
 #include "game/crowd/CrowdRules.h"
 #include "game/crowd/FlockAgentPawn.h"
 #include "game/crowd/FlockManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "kit/Utils.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Registration.h"
@@ -14,43 +13,20 @@ constexpr float END_CROWD_VELOCITY_WEIGHT = 2.0f;
 constexpr float END_CROWD_REPULSION_SCALE = 0.05f;
 } // namespace
 
-FlockAgentPawn* FlockAIController::Pawn() const
-{
-    return m_pawn.Get();
-}
-
-void FlockAIController::OnCreate()
-{
-    GameplayEvents::GameStarted.Subscribe(this, &FlockAIController::GameplayEvents_GameStarted);
-    GameplayEvents::TimeOut.Subscribe(this, &FlockAIController::GameplayEvents_TimeOut);
-}
-
-void FlockAIController::OnDestroy()
-{
-    GameplayEvents::GameStarted.Unsubscribe(this, &FlockAIController::GameplayEvents_GameStarted);
-    GameplayEvents::TimeOut.Unsubscribe(this, &FlockAIController::GameplayEvents_TimeOut);
-}
-
 void FlockAIController::OnStart()
 {
+    FlockController::OnStart();
     m_personalSpaceWeighting = MIN_PERSONAL_SPACE + (MAX_PERSONAL_SPACE - MIN_PERSONAL_SPACE) *
                                                         GetObject().GetEngine().GetRandom().Value();
     if (const FlockManager* manager = FlockManager::Instance())
         m_leaderPawn = manager->GetPlayerPawn();
-    if (!m_pawn)
-        m_pawn = GetObject().GetComponent<FlockAgentPawn>();
 }
 
 void FlockAIController::OnUpdate(float /*deltaTime*/)
 {
-    FlockAgentPawn* pawn = m_pawn.Get();
+    FlockAgentPawn* pawn = PawnToSteer();
     if (!pawn)
         return;
-    if (!m_canMove)
-    {
-        pawn->SetTargetVelocity(glm::vec3(0.0f));
-        return;
-    }
     const FlockManager* manager = FlockManager::Instance();
     const float maxVelocity = manager ? manager->m_maxVelocity : 10.0f;
     glm::vec3 v = CalculateVelocity();

@@ -12,28 +12,10 @@
 
 #include <cmath>
 
-FlockAgentPawn* FlockPlayerController::Pawn() const
-{
-    return m_pawn.Get();
-}
-
-void FlockPlayerController::OnCreate()
-{
-    GameplayEvents::GameStarted.Subscribe(this, &FlockPlayerController::GameplayEvents_GameStarted);
-    GameplayEvents::TimeOut.Subscribe(this, &FlockPlayerController::GameplayEvents_TimeOut);
-}
-
-void FlockPlayerController::OnDestroy()
-{
-    GameplayEvents::GameStarted.Unsubscribe(this, &FlockPlayerController::GameplayEvents_GameStarted);
-    GameplayEvents::TimeOut.Unsubscribe(this, &FlockPlayerController::GameplayEvents_TimeOut);
-}
-
 void FlockPlayerController::OnStart()
 {
+    FlockController::OnStart();
     m_camera = platform::camera::Camera::Main();
-    if (!m_pawn)
-        m_pawn = GetObject().GetComponent<FlockAgentPawn>();
 }
 
 glm::vec3 FlockPlayerController::GetVelocityFromVirtualJoypad()
@@ -80,14 +62,9 @@ glm::vec3 FlockPlayerController::GetVelocityFromVirtualJoypad()
 
 void FlockPlayerController::OnUpdate(float deltaTime)
 {
-    FlockAgentPawn* pawn = m_pawn.Get();
+    FlockAgentPawn* pawn = PawnToSteer();
     if (!pawn)
         return;
-    if (!m_canMove)
-    {
-        pawn->SetTargetVelocity(glm::vec3(0.0f));
-        return;
-    }
     glm::vec3 v = GetVelocityFromVirtualJoypad() * m_speed;
     if (const FlockManager* manager = FlockManager::Instance())
         if (const FlockAgentPawn* nearest = manager->GetClosestPawn(*pawn))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "game/crowd/FlockController.h"
 #include "platform/core/Ref.h"
 
 #include <glm/glm.hpp>
@@ -18,7 +18,7 @@ class FlockAgentPawn;
 
 // On the leader: a drag on the screen becomes its target velocity through a virtual joypad whose
 // centre is where the finger went down. A leash keeps it within reach of the nearest crowd member.
-class FlockPlayerController : public platform::Component
+class FlockPlayerController : public FlockController
 {
 public:
     static constexpr float DEAD_ZONE_RADIUS = 60.0f;
@@ -27,27 +27,20 @@ public:
     static constexpr float LEASH_DISTANCE = 4.0f;
     static constexpr const char* FIRST_MOVE_TEXT = "COLLECT ITEMS";
 
-    bool CanMove() const { return m_canMove; }
-    FlockAgentPawn* Pawn() const;
+    FlockPlayerController() : FlockController(false) {}
 
     static void Register(platform::TypeRegistry& registry);
 
 protected:
     friend struct CrowdBenchAccess; // bench/ times the crowd's per-frame work without the engine around it
 
-    void OnCreate() override;
     void OnStart() override;
     void OnUpdate(float deltaTime) override;
-    void OnDestroy() override;
 
 private:
-    void GameplayEvents_GameStarted() { m_canMove = true; }
-    void GameplayEvents_TimeOut() { m_canMove = false; }
     glm::vec3 GetVelocityFromVirtualJoypad();
 
-    platform::Ref<FlockAgentPawn> m_pawn;
     float m_speed = 7.0f;
-    bool m_canMove = false;
     platform::Ref<platform::camera::Camera> m_camera;
     glm::vec3 m_downPos{0.0f};
     bool m_pressing = false;

@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <string>
 
-namespace platform
-{
-class TypeRegistry;
-namespace ui
+namespace platform::ui
 {
 class Text;
 }
-} // namespace platform
 
 namespace ZendriGameplay
 {

@@ -1,4 +1,4 @@
-#include "game/economy/EconomyTypes.h"
+#include "game/GameTypes.h"
 
 #include "game/economy/CoinWidget.h"
 #include "game/economy/ResourcesManager.h"

@@ -4,14 +4,10 @@
 #include "platform/core/Ref.h"
 #include "sdk/PopUpBase.h"
 
-namespace platform
-{
-class TypeRegistry;
-namespace ui
+namespace platform::ui
 {
 class Text;
 }
-} // namespace platform
 
 // Offers the money earned while the app was in the background; only its collect button pays.
 class WhileYouWereAwayPopUp : public ZendriCore::PopUpBase

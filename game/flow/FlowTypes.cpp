@@ -1,4 +1,4 @@
-#include "game/flow/FlowTypes.h"
+#include "game/GameTypes.h"
 
 #include "game/flow/Chunk.h"
 #include "game/flow/FrontEndScreens.h"

@@ -1,4 +1,4 @@
-#include "game/shop/ShopTypes.h"
+#include "game/GameTypes.h"
 
 #include "game/shop/DeliveryZone.h"
 #include "game/shop/FrontDoors.h"

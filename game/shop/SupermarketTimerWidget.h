@@ -9,15 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace platform
-{
-class TypeRegistry;
-namespace ui
-{
-class Text;
-}
-} // namespace platform
-
 // The level's clock: counts down (or up), shows the time, fires timed actions at whole seconds and
 // calls back once when a countdown reaches 0.
 class SupermarketTimerWidget : public platform::Component

@@ -1,4 +1,4 @@
-#include "platform/animation/AnimationTypes.h"
+#include "platform/PlatformTypes.h"
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"

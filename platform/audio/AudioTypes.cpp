@@ -1,4 +1,4 @@
-#include "platform/audio/AudioTypes.h"
+#include "platform/PlatformTypes.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"

@@ -1,4 +1,4 @@
-#include "platform/camera/CameraTypes.h"
+#include "platform/PlatformTypes.h"
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"

@@ -16,6 +16,7 @@ class Engine;
 class Collider;
 class Sequence;
 struct SequenceId;
+class TypeRegistry; // what each component type's Register takes
 
 // The per-frame hooks a component type overrides; the engine dispatches only those (see HooksOf).
 enum HookFlags : uint8_t

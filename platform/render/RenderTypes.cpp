@@ -1,4 +1,4 @@
-#include "platform/render/RenderTypes.h"
+#include "platform/PlatformTypes.h"
 
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Material.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/UiTypes.h"
+#include "platform/PlatformTypes.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -1,48 +1,13 @@
 #include "app/CommandLine.h"
+#include "GameRun.h"
 #include "TestEngine.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-
-namespace
-{
-struct Result
-{
-    int m_status = -1;
-    std::string m_output;
-};
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the game binary with the arguments; collects standard output and error.
-Result RunGame(const std::vector<std::string>& args)
-{
-    std::string command = Quote(AISLEMOB_BINARY);
-    for (const auto& a : args)
-        command += " " + Quote(a);
-    command += " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        r.m_output.append(buffer, n);
-    int status = pclose(pipe);
-    r.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-} // namespace
+#include <stb/stb_image.h>
 
 TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
 {
@@ -71,7 +36,7 @@ TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
     for (const Case& c : cases)
     {
         EXPECT_THROW(app::ParseCommandLine(c.m_args), std::invalid_argument);
-        Result r = RunGame(c.m_args);
+        GameRun r = RunGame(c.m_args);
         EXPECT_EQ(r.m_status, 2) << r.m_output;
         EXPECT_NE(r.m_output.find(c.m_message), std::string::npos) << r.m_output;
     }
@@ -90,7 +55,7 @@ TEST(CommandLine, RunsTheMainSceneHeadlessAndKeepsTheSave)
 {
     TempDir dir;
     std::string save = (dir.m_path / "save.db").string();
-    Result r = RunGame({"--headless", "--frames", "120", "--fixed-dt", "--save", save});
+    GameRun r = RunGame({"--headless", "--frames", "120", "--fixed-dt", "--save", save});
     EXPECT_EQ(r.m_status, 0) << r.m_output;
     EXPECT_NE(r.m_output.find("ran 120 frames"), std::string::npos) << r.m_output;
     {
@@ -108,7 +73,7 @@ TEST(CommandLine, ABrokenSaveIsMovedAsideAndTheGameStillStarts)
     TempDir dir;
     std::filesystem::path save = dir.m_path / "save.db";
     std::ofstream(save) << "this is not a save file at all, just some bytes that happen to sit here";
-    Result r = RunGame({"--headless", "--frames", "3", "--save", save.string()});
+    GameRun r = RunGame({"--headless", "--frames", "3", "--save", save.string()});
     EXPECT_EQ(r.m_status, 0) << r.m_output;
     int broken = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.m_path))
@@ -133,8 +98,8 @@ TEST(CommandLine, ADataErrorNamesFileObjectAndFieldAndExitsWithOne)
     text.insert(at, "\"m_wobble\": 3, ");
     std::ofstream(scene) << text;
 
-    Result r = RunGame({"--headless", "--frames", "5", "--save", (dir.m_path / "s.db").string(), "--data",
-                        (dir.m_path / "data").string(), "--scene", "supermarket7 - single room"});
+    GameRun r = RunGame({"--headless", "--frames", "5", "--save", (dir.m_path / "s.db").string(), "--data",
+                         (dir.m_path / "data").string(), "--scene", "supermarket7 - single room"});
     EXPECT_EQ(r.m_status, 1) << r.m_output;
     for (const char* piece :
          {"scenes/supermarket7 - single room.json", "object \"Chunk\"", "field \"m_wobble\""})
@@ -147,7 +112,7 @@ TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
 {
     TempDir dir;
     const std::string save = (dir.m_path / "save.db").string();
-    Result r = RunGame(
+    GameRun r = RunGame(
         {"--headless", "--fixed-dt", "--autoplay", "--level", "2", "--frames", "3600", "--save", save});
     ASSERT_EQ(r.m_status, 0) << r.m_output;
     size_t at = 0;
@@ -169,7 +134,7 @@ TEST(CommandLine, AHeadlessScreenshotTakesTheWindowSize)
 {
     TempDir dir;
     const std::filesystem::path shot = dir.m_path / "wide.png";
-    Result r =
+    GameRun r =
         RunGame({"--headless", "--frames", "20", "--fixed-dt", "--save", (dir.m_path / "s.db").string(),
                  "--window", "960x540", "--screenshot", shot.string()});
     ASSERT_EQ(r.m_status, 0) << r.m_output;
@@ -195,10 +160,10 @@ TEST(CommandLine, ReportSummarisesFramesAndTheCrowd)
 {
     TempDir dir;
     const std::string report = (dir.m_path / "r.json").string();
-    Result r = RunGame({"--headless", "--fixed-dt", "--seed", "1", "--save", (dir.m_path / "s.db").string(),
-                        "--scene", "crowd-lab", "--input",
-                        std::string(AISLEMOB_DATA_DIR) + "/input/crowd-lab-drag.json", "--frames", "240",
-                        "--report", report});
+    GameRun r = RunGame({"--headless", "--fixed-dt", "--seed", "1", "--save", (dir.m_path / "s.db").string(),
+                         "--scene", "crowd-lab", "--input",
+                         std::string(AISLEMOB_DATA_DIR) + "/input/crowd-lab-drag.json", "--frames", "240",
+                         "--report", report});
     ASSERT_EQ(r.m_status, 0) << r.m_output;
     const nlohmann::json j = nlohmann::json::parse(std::ifstream(report));
     EXPECT_EQ(j["frames"], 240);
@@ -217,8 +182,8 @@ TEST(CommandLine, ReportSummarisesFramesAndTheCrowd)
     EXPECT_TRUE(crowd["get_ups"].is_number_integer());
     EXPECT_TRUE(crowd["jumps"].is_number_integer());
 
-    Result bad = RunGame({"--headless", "--frames", "2", "--save", (dir.m_path / "s.db").string(), "--report",
-                          (dir.m_path / "missing/r.json").string()});
+    GameRun bad = RunGame({"--headless", "--frames", "2", "--save", (dir.m_path / "s.db").string(),
+                           "--report", (dir.m_path / "missing/r.json").string()});
     EXPECT_EQ(bad.m_status, 1);
     EXPECT_NE(bad.m_output.find("report: cannot write"), std::string::npos) << bad.m_output;
 }

@@ -1,10 +1,9 @@
+#include "GameRun.h"
 #include "TestEngine.h"
 #include "platform/store/KeyValueStore.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 // A save holding a value out of its key's domain, or of the wrong type, as another version or a hand
 // edit may leave it: the real game starts on it, uses the value brought into its domain and leaves
@@ -48,24 +47,9 @@ const StoredCase STORED_CASES[] = {
     {"MusicSwitchReal", "Audio/MUSIC_ENABLED", 1, "0.5", "\"Audio/MUSIC_ENABLED\" is a real or text"},
 };
 
-struct GameRun
-{
-    int m_status = -1;
-    std::string m_output;
-};
-
 GameRun RunGame(const std::string& save)
 {
-    const std::string command =
-        std::string("'") + AISLEMOB_BINARY + "' --headless --frames 60 --fixed-dt --save '" + save + "' 2>&1";
-    GameRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        r.m_output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return ::RunGame({"--headless", "--frames", "60", "--fixed-dt", "--save", save});
 }
 
 // The stored row as SQLite sees it: kind, type and value as text.

@@ -1,5 +1,5 @@
 #include "platform/animation/Animator.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/data/LoadError.h"
 #include "platform/data/Registration.h"
 
@@ -40,7 +40,7 @@ public:
 struct Animation : ::testing::Test
 {
     TempDir m_dir;
-    std::unique_ptr<TestEngine> m_engine;
+    std::unique_ptr<PlatformTestEngine> m_engine;
     Object* m_rig = nullptr;
     Object* m_arm = nullptr;
     Object* m_hand = nullptr;
@@ -51,11 +51,11 @@ struct Animation : ::testing::Test
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << json;
     }
-    TestEngine& Engine()
+    PlatformTestEngine& Engine()
     {
         if (!m_engine)
         {
-            m_engine = std::make_unique<TestEngine>(m_dir.m_path);
+            m_engine = std::make_unique<PlatformTestEngine>(m_dir.m_path);
             EventLog::Register((*m_engine)->Types());
             (*m_engine)->SetFrameTime(FRAME);
         }
@@ -458,20 +458,4 @@ TEST_F(Animation, ABrokenAssetNamesItsFileAndWhatIsWrong)
                 << message << "\nmissing: " << c.m_expected;
         }
     }
-}
-
-TEST(AnimationData, EveryShippedAnimationAssetLoads)
-{
-    TestEngine engine;
-    const auto assets = std::filesystem::path(AISLEMOB_DATA_DIR) / "assets";
-    int loaded = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "animation"))
-        if (entry.path().extension() == ".json")
-        {
-            const std::string name =
-                std::filesystem::relative(entry.path(), assets).replace_extension().string();
-            EXPECT_NO_THROW(engine->Data().LoadAsset(name)) << name;
-            ++loaded;
-        }
-    EXPECT_GT(loaded, 0);
 }

@@ -1,5 +1,5 @@
 #include "platform/audio/AudioClip.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/audio/WavFile.h"
 #include "platform/data/DataLoader.h"
 #include "platform/data/LoadError.h"
@@ -93,7 +93,7 @@ TEST(AudioClip, AClipAssetReadsAWavUnderTheDataFolderAndRefusesPathsOutOfIt)
     asset("absolute", (dir.m_path / "outside.wav").string());
     asset("missing", "audio/none.wav");
 
-    TestEngine engine(dir.m_path / "data");
+    PlatformTestEngine engine(dir.m_path / "data");
     auto tone = engine->Data().LoadAsset<AudioClip>("audio/tone");
     ASSERT_TRUE(tone);
     EXPECT_EQ(tone->Channels(), 2);

@@ -1,5 +1,5 @@
 #include "platform/audio/AudioMixer.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -22,7 +22,7 @@ namespace
 {
 struct AudioMixerTest : ::testing::Test
 {
-    TestEngine m_engine;
+    PlatformTestEngine m_engine;
     AudioSystem& m_audio = *m_engine->FindSystem<AudioSystem>();
     std::shared_ptr<const AudioMixer> m_mixer = m_engine->Data().LoadAsset<AudioMixer>("audio/mixer");
 
@@ -123,7 +123,7 @@ TEST(AudioMixerData, ASceneWiresASourceToItsClipAndGroupAndBadMixersDoNotLoad)
         "m_clip": "audio/beep", "m_volume": 0.5, "m_loop": true, "m_playOnEnable": true,
         "m_output": {"mixer": "audio/mixer", "group": "Effects"}}]}]})");
     {
-        TestEngine engine(dir.m_path);
+        PlatformTestEngine engine(dir.m_path);
         engine->LoadScene("Room", platform::LoadMode::SINGLE);
         engine.Frames(1);
         auto* source = engine->FindFirstComponent<AudioSource>();
@@ -154,7 +154,7 @@ TEST(AudioMixerData, ASceneWiresASourceToItsClipAndGroupAndBadMixersDoNotLoad)
         write("assets/audio/bad.json", c.m_mixer);
         write("scenes/Bad.json", R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource",
             "m_output": {"mixer": "audio/bad", "group": "Effects"}}]}]})");
-        TestEngine fresh(dir.m_path); // a fresh cache of assets
+        PlatformTestEngine fresh(dir.m_path); // a fresh cache of assets
         try
         {
             fresh->LoadScene("Bad", platform::LoadMode::SINGLE);

@@ -1,5 +1,5 @@
 #include "platform/audio/AudioSource.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -28,7 +28,7 @@ struct Owner : platform::Component
 
 struct AudioSourceTest : ::testing::Test
 {
-    TestEngine m_engine;
+    PlatformTestEngine m_engine;
     AudioSource* m_source = m_engine->CreateObject("Speaker")->AddComponent<AudioSource>();
 
     NullAudioBackend& Backend()

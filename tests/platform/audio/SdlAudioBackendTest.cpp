@@ -1,5 +1,5 @@
 #include "platform/audio/SdlAudioBackend.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -72,7 +72,7 @@ TEST_F(SdlAudioBackendTest, TheDeviceOpensAndPlaysPausesResumesAndStops)
 TEST_F(SdlAudioBackendTest, AnEngineWithTheDeviceKeepsTheSameTimeAsASilentOne)
 {
     platform::Engine engine(platform::Engine::Config{AISLEMOB_DATA_DIR, true, 1.0 / 60.0, 1});
-    app::RegisterAllTypes(engine.Types());
+    platform::RegisterTypes(engine.Types());
     auto* audio = engine.AddSystem(AudioSystem::Create(engine, true));
     ASSERT_TRUE(dynamic_cast<SdlAudioBackend*>(&audio->Backend())) << audio->Backend().Name();
     auto* source = engine.CreateObject("Speaker")->AddComponent<AudioSource>();

@@ -1,5 +1,5 @@
 #include "platform/audio/SynthDesc.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/data/DataLoader.h"
 
@@ -160,7 +160,7 @@ TEST(SynthDesc, AFaultyDescriptionNamesWhereItIsWrong)
 
 TEST(SynthDesc, TheShippedSoundsLoadAndAreAudibleWithoutClipping)
 {
-    TestEngine engine;
+    PlatformTestEngine engine;
     struct Case
     {
         const char* m_path;

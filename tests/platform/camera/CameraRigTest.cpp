@@ -1,5 +1,5 @@
 #include "platform/camera/CameraRig.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 
@@ -17,7 +17,7 @@ constexpr double FRAME = 1.0 / 64.0;
 
 struct CameraRigs : ::testing::Test
 {
-    TestEngine m_engine;
+    PlatformTestEngine m_engine;
     Camera* m_camera = nullptr;
     CameraRig* m_rig = nullptr;
 

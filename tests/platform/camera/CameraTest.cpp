@@ -1,5 +1,5 @@
 #include "platform/camera/Camera.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/data/FieldCodec.h"
 
 #include <cmath>
@@ -18,7 +18,7 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
 
 struct Cameras : ::testing::Test
 {
-    TestEngine m_engine;
+    PlatformTestEngine m_engine;
     void SetUp() override { Camera::SetScreenSize({1080, 1920}); }
     Camera* Make(const std::string& name, const std::string& tag = "Untagged")
     {

@@ -1,5 +1,5 @@
+#include "PlatformTestEngine.h"
 #include "Probe.h"
-#include "TestEngine.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -27,10 +27,10 @@ struct DataFolder
 struct Lifecycle : ::testing::Test
 {
     DataFolder m_data;
-    std::unique_ptr<TestEngine> m_engine;
+    std::unique_ptr<PlatformTestEngine> m_engine;
     void Start()
     {
-        m_engine = std::make_unique<TestEngine>(m_data.m_dir.m_path);
+        m_engine = std::make_unique<PlatformTestEngine>(m_data.m_dir.m_path);
         Probe::Register((*m_engine)->Types());
         Probe::Clear();
     }
@@ -43,7 +43,7 @@ TEST_F(Lifecycle, AdditiveLoadAppearsNextFrameAndStartsBeforeItsUpdates)
         {"name": "Parent", "components": [{"type": "Probe"}],
          "children": [{"name": "Child", "components": [{"type": "Probe"}]}]}]})");
     Start();
-    TestEngine& e = *m_engine;
+    PlatformTestEngine& e = *m_engine;
     e.Frames(3);
     e->LoadScene("Level", platform::LoadMode::ADDITIVE); // requested in frame 3
     EXPECT_EQ(e->FindObject("Parent"), nullptr);
@@ -75,7 +75,7 @@ TEST_F(Lifecycle, HooksSeeTheWholeTreeActive)
 TEST_F(Lifecycle, DestroyedObjectStaysForItsFrameAndIsAbsentFromTheNext)
 {
     Start();
-    TestEngine& e = *m_engine;
+    PlatformTestEngine& e = *m_engine;
     Object* o = e->CreateObject("Doomed");
     o->AddComponent<Probe>();
     e.Frames(1);
@@ -95,7 +95,7 @@ TEST_F(Lifecycle, DestroyedObjectStaysForItsFrameAndIsAbsentFromTheNext)
 TEST_F(Lifecycle, DestroyImmediateIsAbsentAtOnceAndChildrenGoWithTheParent)
 {
     Start();
-    TestEngine& e = *m_engine;
+    PlatformTestEngine& e = *m_engine;
     Object* parent = e->CreateObject("P");
     Object* child = e->CreateObject("C", &parent->GetTransform());
     Probe* probe = child->AddComponent<Probe>();
@@ -117,7 +117,7 @@ TEST_F(Lifecycle, DestroyImmediateIsAbsentAtOnceAndChildrenGoWithTheParent)
 TEST_F(Lifecycle, InactiveObjectsGetNoCallsAndCreateOnFirstActivation)
 {
     Start();
-    TestEngine& e = *m_engine;
+    PlatformTestEngine& e = *m_engine;
     Object* o = e->CreateObject("Sleeper");
     o->SetActive(false);
     o->AddComponent<Probe>();
@@ -147,7 +147,7 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate)
         bool m_done = false;
     };
     Start();
-    TestEngine& e = *m_engine;
+    PlatformTestEngine& e = *m_engine;
     e->CreateObject("S")->AddComponent<Spawner>();
     e.Frames(2);
     EXPECT_EQ(Probe::s_log,
@@ -162,7 +162,7 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTime)
         void OnPhysicsStep(float /*step*/) override { ++m_steps; }
     };
     Start();
-    TestEngine& e = *m_engine;
+    PlatformTestEngine& e = *m_engine;
     auto* s = e->CreateObject("S")->AddComponent<Stepper>();
     e.Frames(1); // start
     int before = s->m_steps;
@@ -185,7 +185,7 @@ TEST_F(Lifecycle, HooksAreGivenTheFrameTimeAndTheFixedStep)
         void OnPhysicsStep(float step) override { m_steps.push_back(step); }
     };
     Start();
-    TestEngine& e = *m_engine;
+    PlatformTestEngine& e = *m_engine;
     auto* t = e->CreateObject("T")->AddComponent<Timed>();
     e.Frames(1);
     EXPECT_TRUE(t->m_steps.empty());
@@ -244,7 +244,7 @@ TEST_F(Lifecycle, SingleLoadReplacesScenesButKeepsObjectsMarkedToSurvive)
     m_data.Write("scenes/A.json", R"({"objects": [{"name": "FromA"}, {"name": "Keeper"}]})");
     m_data.Write("scenes/B.json", R"({"objects": [{"name": "FromB"}]})");
     Start();
-    TestEngine& e = *m_engine;
+    PlatformTestEngine& e = *m_engine;
     e->LoadScene("A", platform::LoadMode::SINGLE);
     e.Frames(1);
     e->KeepAcrossLoads(e->FindObject("Keeper"));
@@ -265,7 +265,7 @@ TEST_F(Lifecycle, SingleLoadReplacesScenesButKeepsObjectsMarkedToSurvive)
 TEST_F(Lifecycle, SiblingOrderAndReparenting)
 {
     Start();
-    TestEngine& e = *m_engine;
+    PlatformTestEngine& e = *m_engine;
     Object* p = e->CreateObject("P");
     p->GetTransform().SetLocalPosition({10, 0, 0});
     Object* a = e->CreateObject("A", &p->GetTransform());

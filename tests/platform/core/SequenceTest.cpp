@@ -1,4 +1,4 @@
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ Sequence Parent(Steps& steps, Steps& child)
 
 struct Sequences : ::testing::Test
 {
-    TestEngine m_engine;
+    PlatformTestEngine m_engine;
     Owner* m_owner = m_engine->CreateObject("Owner")->AddComponent<Owner>();
 };
 } // namespace

@@ -1,5 +1,5 @@
 #include "../core/Probe.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/data/LoadError.h"
 
 #include <fstream>
@@ -13,18 +13,18 @@ namespace
 struct Data : ::testing::Test
 {
     TempDir m_dir;
-    std::unique_ptr<TestEngine> m_engine;
+    std::unique_ptr<PlatformTestEngine> m_engine;
 
     void Write(const std::string& relative, const std::string& text)
     {
         std::filesystem::create_directories((m_dir.m_path / relative).parent_path());
         std::ofstream(m_dir.m_path / relative) << text;
     }
-    TestEngine& Engine()
+    PlatformTestEngine& Engine()
     {
         if (!m_engine)
         {
-            m_engine = std::make_unique<TestEngine>(m_dir.m_path);
+            m_engine = std::make_unique<PlatformTestEngine>(m_dir.m_path);
             Probe::Register((*m_engine)->Types());
             Probe::Clear();
         }
@@ -70,7 +70,7 @@ TEST_F(Data, ABrokenFileNamesFileObjectAndFieldAndCreatesNothing)
     for (const Case& c : cases)
     {
         Write("scenes/Bad.json", c.m_scene);
-        TestEngine& e = Engine();
+        PlatformTestEngine& e = Engine();
         size_t before = e->ObjectCount();
         try
         {
@@ -103,7 +103,7 @@ TEST_F(Data, OverlongNamesAndDeepNestingAreLocatedErrors)
     for (const auto& [scene, expected] : cases)
     {
         Write("scenes/Bad.json", scene);
-        TestEngine& e = Engine();
+        PlatformTestEngine& e = Engine();
         const size_t before = e->ObjectCount();
         try
         {
@@ -124,7 +124,7 @@ TEST_F(Data, SceneNamesMayHoldSpacesButNeverLeaveTheDataFolder)
 {
     Write("scenes/shop 1 - big room.json", R"({"objects": [{"name": "Here"}]})");
     Write("outside.json", R"({"objects": [{"name": "Outside"}]})");
-    TestEngine& e = Engine();
+    PlatformTestEngine& e = Engine();
     EXPECT_TRUE(e->CanLoadScene("shop 1 - big room"));
     for (const char* bad : {"../outside", "/etc/passwd", "a/../../outside", "", "..\\outside"})
     {
@@ -141,7 +141,7 @@ TEST_F(Data, TemplateCopiesKeepTheirLayoutAndReferToThemselves)
     Write("templates/Crowd/Member.json", R"({"name": "Member", "position": [1, 2, 3], "components": [
             {"type": "Probe", "m_other": "Hand", "m_otherProbe": "Hand"}],
         "children": [{"name": "Hand", "position": [0, 1, 0], "components": [{"type": "Probe", "m_label": "hand"}]}]})");
-    TestEngine& e = Engine();
+    PlatformTestEngine& e = Engine();
     auto t = e->Data().LoadTemplate("Crowd/Member");
     Object* parent = e->CreateObject("Parent");
     parent->GetTransform().SetLocalPosition({10, 0, 0});
@@ -170,7 +170,7 @@ TEST_F(Data, InstancesInScenesTakeOverridesAndSceneReferences)
             {"template": "Button", "name": "Play", "position": [0, 5, 0], "overrides": {
                 "": {"components": {"Probe": {"m_value": 7}}},
                 "Label": {"active": false, "components": {"Probe": {"m_other": "Target"}}}}}]}]})");
-    TestEngine& e = Engine();
+    PlatformTestEngine& e = Engine();
     e->LoadScene("Menu", platform::LoadMode::ADDITIVE);
     e.Frames(1);
     Object* play = e->FindObject("Play");
@@ -193,7 +193,7 @@ TEST_F(Data, BindingsCallTheirOperationOnlyWhileTheTargetLives)
             {"target": "Callee", "component": "Probe", "operation": "Add", "argument": 3},
             {"target": "Callee", "component": "Probe", "operation": "Poke"}]}]},
         {"name": "Callee", "components": [{"type": "Probe"}]}]})");
-    TestEngine& e = Engine();
+    PlatformTestEngine& e = Engine();
     e->LoadScene("Wired", platform::LoadMode::ADDITIVE);
     e.Frames(1);
     auto* caller = e->FindObject("Caller")->GetComponent<Probe>();
@@ -210,12 +210,12 @@ TEST_F(Data, BindingsCallTheirOperationOnlyWhileTheTargetLives)
 TEST_F(Data, TemplatesAndAssetsThatContainThemselvesAreRefused)
 {
     Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
-    Write("assets/a.json", R"({"type": "ZendriGameplay.ScenarioDifficulty", "Levels": []})");
+    Write("assets/a.json", R"({"type": "Material"})");
     Write("assets/loop.json", R"({"type": "AnimatorController", "m_layers": [{"states": [
         {"name": "S", "clip": "loopClip"}]}]})");
     Write("assets/loopClip.json", R"({"type": "AnimatorController", "m_layers": [{"states": [
         {"name": "S", "clip": "loop"}]}]})");
-    TestEngine& e = Engine();
+    PlatformTestEngine& e = Engine();
     for (auto load : {std::function<void()>([&] { e->Data().LoadTemplate("Loop"); }),
                       std::function<void()>([&] { e->Data().LoadAsset("loop"); })})
     {

@@ -1,4 +1,4 @@
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/input/InputSystem.h"
 
 #include <SDL2/SDL.h>
@@ -36,7 +36,7 @@ struct EventQueue
 TEST(InputAppLifecycle, FocusLossAndMinimisingPauseRestoringResumesAndClosingQuits)
 {
     EventQueue queue;
-    TestEngine engine;
+    PlatformTestEngine engine;
     auto* listener = engine->CreateObject("Listener")->AddComponent<Listener>();
     auto* inactive = engine->CreateObject("Asleep")->AddComponent<Listener>();
     inactive->GetObject().SetActive(false);

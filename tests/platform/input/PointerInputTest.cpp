@@ -1,4 +1,4 @@
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerScript.h"
@@ -13,7 +13,7 @@ using platform::input::PointerState;
 namespace
 {
 // Runs the script through the input system and keeps the pointer of every frame.
-std::vector<PointerState> Record(TestEngine& engine, PointerScript script, int frames)
+std::vector<PointerState> Record(PlatformTestEngine& engine, PointerScript script, int frames)
 {
     auto* input = engine->FindSystem<InputSystem>();
     input->PlayScript(std::move(script));
@@ -38,7 +38,7 @@ int CountIf(const std::vector<PointerState>& states, bool PointerState::*flag)
 // Frames are 1/60 s; the script's clock is 0 in the first frame after it starts.
 TEST(PointerInput, AScriptedPressIsPressedInOneFrameHeldUntilTheReleaseAndReleasedInOne)
 {
-    TestEngine engine;
+    PlatformTestEngine engine;
     auto states = Record(engine, PointerScript().Press(0.1, {100, 200}).Release(0.5, {300, 400}), 60);
     EXPECT_EQ(CountIf(states, &PointerState::m_pressed), 1);
     EXPECT_EQ(CountIf(states, &PointerState::m_released), 1);
@@ -77,7 +77,7 @@ TEST(PointerInput, ADragGlidesAtAnEvenSpeedThroughItsPoints)
     EXPECT_FALSE(f.m_held);
 
     // Through the input system the pointer moves every frame of the drag.
-    TestEngine engine;
+    PlatformTestEngine engine;
     auto states = Record(engine, PointerScript().Drag(0.0, {{0, 0}, {600, 0}}, 1.0), 70);
     EXPECT_TRUE(states[0].m_pressed);
     EXPECT_NEAR(states[30].m_position.x, 300.0f, 1e-2f);
@@ -87,7 +87,7 @@ TEST(PointerInput, ADragGlidesAtAnEvenSpeedThroughItsPoints)
 
 TEST(PointerInput, ScriptFilesReadPixelsOrViewportUnitsAndFaultsNameTheStep)
 {
-    TestEngine engine;
+    PlatformTestEngine engine;
     const glm::ivec2 before = platform::camera::Camera::ScreenSize();
     engine->FindSystem<InputSystem>()->SetScreenSize({1000, 2000});
     TempDir dir;

@@ -16,7 +16,7 @@ namespace
 // final pose, bit for bit.
 uint64_t FinalPoseHash(int steps)
 {
-    StepEngine e;
+    StepEngine e(AISLEMOB_PLATFORM_FIXTURES);
     AddBox(Make(e, "Floor", {0, -0.5f, 0}), {40, 1, 40});
     for (int i = 0; i < 6; ++i)
     {
@@ -24,7 +24,7 @@ uint64_t FinalPoseHash(int steps)
         AddBox(box, glm::vec3(0.5f));
         AddBody(box, 2.0f);
     }
-    auto follower = e->Data().LoadTemplate("Crowd/Follower");
+    auto follower = e->Data().LoadTemplate("Puppet");
     const glm::quat lying = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0));
     for (int k = 0; k < 4; ++k)
     {

@@ -2,6 +2,7 @@
 #include "platform/data/LoadError.h"
 
 #include <fstream>
+#include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
 using namespace physics_test;
@@ -9,12 +10,28 @@ using Motion = ConfigurableJoint::Motion;
 
 namespace
 {
-std::unique_ptr<TestEngine> EngineWithScene(TempDir& dir, const std::string& objects)
+std::unique_ptr<PlatformTestEngine> EngineWithScene(TempDir& dir, const std::string& objects)
 {
     std::filesystem::create_directories(dir.m_path / "scenes");
     std::ofstream(dir.m_path / "scenes" / "Lab.json") << R"({"objects": [)" << objects << "]}";
-    return std::make_unique<TestEngine>(dir.m_path);
+    return std::make_unique<PlatformTestEngine>(dir.m_path);
 }
+
+// Moves its object back and forth along z around where it started, as the lab's holder is moved.
+class Swing : public platform::Component
+{
+protected:
+    void OnStart() override { m_start = GetTransform().Position(); }
+    void OnUpdate(float deltaTime) override
+    {
+        m_angle += 0.25f * glm::two_pi<float>() * deltaTime;
+        GetTransform().SetPosition(m_start + glm::vec3(0.0f, 0.0f, 1.5f * std::sin(m_angle)));
+    }
+
+private:
+    glm::vec3 m_start{0.0f};
+    float m_angle = 0.0f;
+};
 } // namespace
 
 TEST(PhysicsData, ComponentsLoadEveryField)
@@ -105,9 +122,13 @@ TEST(PhysicsData, BadValuesNameTheField)
 
 TEST(PhysicsData, LabSceneHoldsItsBoxAndSettlesTheFallingBodies)
 {
-    TestEngine e;
+    PlatformTestEngine e(AISLEMOB_PLATFORM_FIXTURES);
     e->LoadScene("physics-lab", platform::LoadMode::SINGLE);
-    e.Frames(600);
+    e.Frames(1); // the scene comes in with the frame
+    Object* holder = e->FindObject("HolderA");
+    ASSERT_TRUE(holder);
+    holder->AddComponent<Swing>();
+    e.Frames(599);
     Object* box = e->FindObject("HeldBox");
     ASSERT_TRUE(box);
     const auto joints = box->GetComponents<ConfigurableJoint>();

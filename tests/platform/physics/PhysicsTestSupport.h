@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -25,13 +25,17 @@ using platform::Rigidbody;
 using platform::SphereCollider;
 
 // A headless engine whose frames last one physics step each.
-struct StepEngine : TestEngine
+struct StepEngine : PlatformTestEngine
 {
-    StepEngine() { m_engine.SetFrameTime(platform::Time::FIXED_STEP); }
+    explicit StepEngine(std::filesystem::path dataDir = AISLEMOB_DATA_DIR)
+        : PlatformTestEngine(std::move(dataDir))
+    {
+        m_engine.SetFrameTime(platform::Time::FIXED_STEP);
+    }
     PhysicsWorld& World() { return *m_engine.FindSystem<PhysicsWorld>(); }
 };
 
-inline Object* Make(TestEngine& e, const std::string& name, const glm::vec3& position,
+inline Object* Make(PlatformTestEngine& e, const std::string& name, const glm::vec3& position,
                     platform::Transform* parent = nullptr)
 {
     Object* o = e->CreateObject(name, parent);
@@ -59,7 +63,7 @@ inline Rigidbody* AddBody(Object* o, float mass = 1.0f, bool gravity = true)
 }
 
 // A static floor whose top is at y = 0.
-inline Object* Floor(TestEngine& e)
+inline Object* Floor(PlatformTestEngine& e)
 {
     Object* floor = Make(e, "Floor", glm::vec3(0.0f, -0.5f, 0.0f));
     AddBox(floor, glm::vec3(100.0f, 1.0f, 100.0f));

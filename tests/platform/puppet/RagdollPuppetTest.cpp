@@ -1,6 +1,5 @@
 #include "platform/puppet/RagdollPuppet.h"
-#include "TestEngine.h"
-#include "platform/animation/Animator.h"
+#include "PlatformTestEngine.h"
 #include "platform/data/DataLoader.h"
 #include "platform/data/LayerTable.h"
 #include "platform/physics/BoxCollider.h"
@@ -35,7 +34,7 @@ protected:
 
 struct PuppetFixture : ::testing::Test
 {
-    TestEngine m_engine;
+    PlatformTestEngine m_engine{AISLEMOB_PLATFORM_FIXTURES};
     RagdollPuppet* m_puppet = nullptr;
     VelocityDriver* m_driver = nullptr;
 
@@ -51,7 +50,7 @@ struct PuppetFixture : ::testing::Test
     void SetUp() override
     {
         Static("Floor", "Floor", {0, -0.5f, 0}, {200, 1, 200});
-        auto follower = m_engine->Data().LoadTemplate("Crowd/Follower");
+        auto follower = m_engine->Data().LoadTemplate("Puppet");
         Object* o = m_engine->Instantiate(*follower, {0, 0, 0}, glm::quat(1, 0, 0, 0));
         m_puppet = o->GetComponent<RagdollPuppet>();
         m_driver = o->AddComponent<VelocityDriver>();
@@ -166,51 +165,6 @@ TEST_F(PuppetFixture, DestroyingTheControllerTakesTheRagdollWithIt)
     m_engine->Destroy(&m_puppet->GetObject());
     m_engine.Frames(1);
     EXPECT_FALSE(ragdoll);
-}
-
-} // namespace
-
-namespace
-{
-
-TEST(CrowdTemplatesTest, LeaderHasNoRagdollAndTheAnimatorTakesEveryCrowdState)
-{
-    TestEngine e;
-    Object* leader =
-        e->Instantiate(*e->Data().LoadTemplate("Crowd/Leader"), {0, 0, 0}, glm::quat(1, 0, 0, 0));
-    EXPECT_EQ(leader->GetComponentInChildren<RagdollPuppet>(), nullptr);
-    ASSERT_NE(leader->GetComponent<Rigidbody>(), nullptr);
-    auto* animator = leader->GetComponentInChildren<platform::animation::Animator>();
-    ASSERT_NE(animator, nullptr);
-    auto state = [&] { return std::string(animator->CurrentStateInfo().m_name); };
-    e.Frames(2);
-    EXPECT_EQ(state(), "Idle");
-
-    struct Step
-    {
-        const char* m_bool;
-        const char* m_trigger;
-        int m_frames;
-        const char* m_expected;
-    };
-    const Step steps[] = {
-        {"Running3", nullptr, 30, "Locomotion3"},
-        {nullptr, "FallOver", 30, "FallOver"},
-        {nullptr, "GetUp", 10, "GetUp"},
-        {nullptr, nullptr, 120, "Locomotion3"},
-    };
-    for (const Step& step : steps)
-    {
-        if (step.m_bool)
-            animator->SetBool(step.m_bool, true);
-        if (step.m_trigger)
-            animator->SetTrigger(step.m_trigger);
-        e.Frames(step.m_frames);
-        EXPECT_EQ(state(), step.m_expected);
-    }
-    // The clips reach the bones by their paths.
-    Object& leg = leader->GetTransform().Find("Target/Pelvis/UpperLegL")->GetObject();
-    EXPECT_TRUE(leg.GetTransform().LocalRotation() != glm::quat(1, 0, 0, 0));
 }
 
 } // namespace

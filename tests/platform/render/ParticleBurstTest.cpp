@@ -1,5 +1,5 @@
 #include "platform/render/ParticleBurst.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ using platform::render::ParticleBurst;
 
 TEST(RenderParticleBurst, ThrowsItsCountInItsConeFallsUnderGravityAndEndsAfterItsLifetime)
 {
-    TestEngine e;
+    PlatformTestEngine e;
     platform::Object* o = e->CreateObject("Bin");
     o->GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
     // Tilted: the cone is about the object's up axis, here world +x.

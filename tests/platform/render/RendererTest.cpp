@@ -1,5 +1,5 @@
 #include "platform/render/Renderer.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
@@ -28,7 +28,7 @@ struct RenderDrawing : ::testing::Test
 
     void SetUp() override
     {
-        app::RegisterAllTypes(m_engine.Types());
+        platform::RegisterTypes(m_engine.Types());
         m_window = m_engine.AddSystem(
             std::make_unique<Window>(Window::Config{.m_width = 180, .m_height = 320, .m_offscreen = true}));
         m_renderer = m_engine.AddSystem(std::make_unique<Renderer>(m_window));

@@ -1,4 +1,4 @@
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 

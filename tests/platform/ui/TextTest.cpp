@@ -1,4 +1,4 @@
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextLayout.h"
 
@@ -61,7 +61,7 @@ TEST(UiRichText, TagsSplitTextIntoStyledRunsAndAnythingElseStaysText)
 
 TEST(UiTextLayout, WrapsAlignsAndFitsTextInItsRectangle)
 {
-    TestEngine engine; // the fonts are found through the engine's data folder or the system's
+    PlatformTestEngine engine; // the fonts are found through the engine's data folder or the system's
     const Rect rect{{0, 0}, {300, 400}};
     TextSettings s;
     s.m_fontSize = 60;
@@ -103,7 +103,7 @@ TEST(UiTextLayout, WrapsAlignsAndFitsTextInItsRectangle)
 
 TEST(UiTextLayout, BoldRunsAreLaidOutHeavierThanPlainOnesOnEitherFace)
 {
-    TestEngine engine;
+    PlatformTestEngine engine;
     const Rect rect{{0, 0}, {2000, 200}};
     for (auto face : {platform::ui::Font::Face::REGULAR, platform::ui::Font::Face::BOLD})
     {

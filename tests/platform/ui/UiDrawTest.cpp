@@ -1,4 +1,4 @@
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "UiBuild.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -91,7 +91,7 @@ TEST(UiDraw, LabelsDrawTextInsideTheirRectanglesAndBoldDrawsHeavier)
     GlContext gl;
     if (!gl.m_context)
         GTEST_SKIP() << "no OpenGL 3.3 context through the offscreen driver: " << SDL_GetError();
-    TestEngine engine;
+    PlatformTestEngine engine;
     uibuild::Screen screen({WIDTH, HEIGHT});
     platform::Object* canvas = uibuild::Canvas(*engine);
 

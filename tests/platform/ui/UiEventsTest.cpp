@@ -1,5 +1,5 @@
 #include "../core/Probe.h"
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "UiBuild.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
@@ -52,14 +52,14 @@ struct UiEvents : ::testing::Test
 {
     TempDir m_dir;
     uibuild::Screen m_screen{{1080, 1920}};
-    std::unique_ptr<TestEngine> m_engine;
+    std::unique_ptr<PlatformTestEngine> m_engine;
 
     void SetUp() override
     {
         std::filesystem::create_directories(m_dir.m_path / "scenes");
         std::ofstream(m_dir.m_path / "scenes" / "Ui.json") << SCENE;
         m_engine.reset();
-        m_engine = std::make_unique<TestEngine>(m_dir.m_path);
+        m_engine = std::make_unique<PlatformTestEngine>(m_dir.m_path);
         Probe::Register((*m_engine)->Types());
         (*m_engine)->LoadScene("Ui", platform::LoadMode::SINGLE);
         m_engine->Frames(1);

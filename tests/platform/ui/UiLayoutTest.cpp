@@ -1,4 +1,4 @@
-#include "TestEngine.h"
+#include "PlatformTestEngine.h"
 #include "UiBuild.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(UiLayout, AnchorsAndTheScalerPlaceRectsOnScreensOfTwoSizes)
     };
     for (const Case& c : cases)
     {
-        TestEngine engine;
+        PlatformTestEngine engine;
         uibuild::Screen screen(c.m_screen);
         platform::Object* canvas = uibuild::Canvas(*engine, {1080, 1920}, c.m_match);
         platform::Object* bar =
@@ -68,7 +68,7 @@ TEST(UiLayout, AnchorsAndTheScalerPlaceRectsOnScreensOfTwoSizes)
 // set in canvas space lands where it was asked to whatever lies above.
 TEST(UiLayout, ChildrenFollowTheirParentsScaleAndCanvasPositionsRoundTrip)
 {
-    TestEngine engine;
+    PlatformTestEngine engine;
     uibuild::Screen screen({1080, 1920});
     platform::Object* canvas = uibuild::Canvas(*engine);
     platform::Object* panel = uibuild::Element(*engine, canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f},

@@ -1,5 +1,5 @@
 #include "TestEngine.h"
-#include "UiBuild.h"
+#include "platform/ui/UiBuild.h"
 
 #include <cstdio>
 #include <fstream>

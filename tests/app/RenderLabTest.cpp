@@ -1,39 +1,17 @@
+#include "GameRun.h"
 #include "TestEngine.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/MeshRenderer.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 
 using platform::camera::Camera;
 using platform::render::MeshRenderer;
 
 namespace
 {
-struct GameRun
-{
-    int m_status = -1;
-    std::string m_output;
-};
-
-GameRun RunGame(const std::vector<std::string>& args)
-{
-    std::string command = std::string("'") + AISLEMOB_BINARY + "'";
-    for (const auto& a : args)
-        command += " '" + a + "'";
-    GameRun r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        r.m_output.append(buffer, n);
-    int status = pclose(pipe);
-    r.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 struct Png
 {
     int m_width = 0;
