@@ -25,6 +25,7 @@ void AddEngineSystems(platform::Engine& engine, const Options& options,
                       std::optional<platform::render::Window::Config> windowConfig, bool drawHeadless)
 {
     // Headless runs get a window only for a screenshot, through the offscreen driver.
+    const bool configured = windowConfig.has_value();
     if (!windowConfig)
     {
         windowConfig.emplace();
@@ -35,15 +36,18 @@ void AddEngineSystems(platform::Engine& engine, const Options& options,
             windowConfig->m_height = options.m_window->m_height;
         }
     }
+    const glm::ivec2 windowSize(windowConfig->m_width, windowConfig->m_height);
     if (options.m_headless && options.m_screenshot.empty() && !drawHeadless)
         windowConfig.reset();
     const platform::PlatformSystems systems = platform::AddSystems(engine, windowConfig, !options.m_headless);
     platform::input::InputSystem* input = systems.m_input;
-    // Without a window, the screen is the play area of the asked-for window size.
-    if (!systems.m_window && options.m_window)
+    // Without a window, the screen is the play area of the window that would open (the size from
+    // --window, else the saved one, else the default): a headless run is laid out as the same run
+    // with a screenshot or a window, so it plays the same. Without a configuration or a --window
+    // size the screen keeps its own default.
+    if (!systems.m_window && (configured || options.m_window))
     {
-        const glm::ivec4 area =
-            platform::ui::PlayArea::Fit(glm::ivec2(options.m_window->m_width, options.m_window->m_height));
+        const glm::ivec4 area = platform::ui::PlayArea::Fit(windowSize);
         input->SetScreenSize(glm::vec2(area.z, area.w));
     }
     if (!options.m_inputFile.empty())

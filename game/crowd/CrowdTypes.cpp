@@ -3,6 +3,7 @@
 #include "game/crowd/ApplyConstantForce.h"
 #include "game/crowd/CameraAutoFit.h"
 #include "game/crowd/CameraController.h"
+#include "game/crowd/CrowdCameraFraming.h"
 #include "game/crowd/FanCollider.h"
 #include "game/crowd/FlockAIController.h"
 #include "game/crowd/FlockAgentPawn.h"
@@ -22,6 +23,7 @@ void RegisterTypes(platform::TypeRegistry& registry)
     MovementRecorder::Register(registry);
     SpeedRecorder::Register(registry);
     CameraController::Register(registry);
+    CrowdCameraFraming::Register(registry);
     ZendriGameplay::CameraAutoFit::Register(registry);
     RagDoll::Register(registry);
     ApplyConstantForce::Register(registry);
