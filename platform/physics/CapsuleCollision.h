@@ -24,10 +24,9 @@ public:
     // Capsules and spheres against each other. The dispatcher uses this object's create functions
     // from then on: it must outlive the dispatcher's pairs.
     void Register(btCollisionDispatcher& dispatcher);
-    // Capsules and spheres against boxes, exact. Not in the world yet: on a large floor box the
-    // general algorithm finds shallower contacts, nearer the middle of a limb, and the puppets'
-    // feel (how a dead one comes to rest) is tuned to those; with these a killed puppet keeps
-    // bouncing under the solver's push-out of the true depth.
+    // Capsules and spheres against boxes, exact. Their depths are true ones (the general algorithm
+    // finds them too shallow on a large floor box): the world pushes deep contacts out in position
+    // only, or a fallen puppet keeps bouncing.
     void RegisterBoxes(btCollisionDispatcher& dispatcher);
 
 private:

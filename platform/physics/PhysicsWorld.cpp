@@ -63,6 +63,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine)
     // One solver pass over all islands: no sorting of contacts and joints by island each step. Islands
     // are still found, for sleeping.
     m_world->getSimulationIslandManager()->setSplitIslands(false);
+    // Contacts more than a centimetre deep are pushed apart in position only, adding no velocity: with
+    // the exact floor contacts a fallen puppet would otherwise keep bouncing off its push-out.
+    m_world->getSolverInfo().m_splitImpulsePenetrationThreshold = -0.01f;
     for (int i = 0; i < LayerTable::COUNT; ++i)
         for (int j = 0; j < LayerTable::COUNT; ++j)
             if (m_engine.Layers().Collides(i, j))

@@ -86,6 +86,7 @@ public:
     explicit Dispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration)
     {
         m_capsules.Register(*this);
+        m_capsules.RegisterBoxes(*this);
     }
     // Asked for every overlapping pair every step: it reads only the two collision objects.
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override
