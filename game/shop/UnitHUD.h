@@ -26,9 +26,9 @@ class UnitHUD : public platform::Component
 public:
     static constexpr const char* ANIM_DISAPPEAR = "Disappear";
     // Canvas units between two rows of the stack: the label's height and a little air.
-    static constexpr float STACK_SPACING = 140.0f;
+    static constexpr float STACK_SPACING = 120.0f;
     // Labels of one point alive at once; a fast crowd's stream of pop-ups keeps the newest.
-    static constexpr int MAX_STACKED = 4;
+    static constexpr int MAX_STACKED = 3;
     // Rate (per second) at which a pushed label eases up to its row.
     static constexpr float STACK_EASE_RATE = 30.0f;
 
