@@ -373,13 +373,14 @@ class Level:
                     kind = small[(j + 5) % len(small)]
                     for side in (0.34, -0.34):
                         self.goods_row(kind, cx, cz, n, horizontal, h + SHELF_TOP, side if horizontal else -side)
-            big = self.big_kinds()
+            big = [b for b in self.plan.get("bigs", self.big_kinds()) if b in self.items]
             for j, (c, rw) in enumerate(pl.get("bigs", [])):
                 if big:
                     self.place_item(big[j % len(big)], self.x(c), h, self.z(rw))
-            for (c, rw) in pl.get("stacks", []):
+            stacks = [kk for kk in self.plan.get("stack_kinds", []) if kk in self.items]
+            for j, (c, rw) in enumerate(pl.get("stacks", [])):
                 if small:
-                    kind = small[(c + rw) % len(small)]
+                    kind = stacks[j % len(stacks)] if stacks else small[(c + rw) % len(small)]
                     self.place_item(kind, self.x(c) - 0.22, h, self.z(rw) - 0.22)
                     self.place_item(kind, self.x(c) + 0.22, h, self.z(rw) + 0.22)
         for k, rp in enumerate(self.plan.get("ramps", [])):

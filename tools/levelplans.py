@@ -5,7 +5,8 @@ camera); one character is one unit. Rows are padded to the widest one. Extras in
     shop_rows   (first, last): the rows the shop floor covers (walls included)
     themes      the kinds on each shelf's two sides, shelf by shelf; stack_kinds: the floor stacks'
                 kinds in plan order (rows top to bottom), repeated
-    platforms   raised floors: cells (col0, row0, col1, row1, height), rails, shelves, stacks
+    platforms   raised floors: cells (col0, row0, col1, row1, height), rails, shelves, stacks, bigs
+                (stacks and bigs take the plan's stack_kinds and bigs where it gives them)
     ramps       cells (col0, col1, row_low, row_high, height): rises from row_low up to row_high
     truck_height, tally_offset  where the truck stands and where the tally shows goods beside it
 """
@@ -210,13 +211,20 @@ MULTILEVEL = {
     "bounds_front": -9.0,
 }
 
-# The truck waits up on a high platform at the far end; a long ramp climbs to it along the middle.
+# The truck waits up on a high platform behind the shop; a wide, gentle ramp climbs to it from the
+# middle of the shop. The way from the doors to the ramp is twelve wide, between two long shelves
+# whose faces towards it hold dear goods, with floor stacks along it; the side aisles hold cheaper
+# shelves, and a television and a few stacks wait up on the platform beside the truck zone.
 HIGH_PLATFORM = {
     "scene": "supermarket9 - car on high platform",
+    "bigs": ["Television"],
     "pitch": 1.7,
-    "shop_rows": (13, 38),
+    "shop_rows": (9, 33),
     "wall": "wall_mint",
-    "stripes": [(5, 5), (20, 20)],
+    "stripes": [(7, 7), (18, 18)],
+    "themes": [["Apple", "SodaCan"], ["Orange", "WaterBottle"], ["SodaCan", "Orange"], ["WaterBottle", "Apple"],
+               ["MilkCarton", "CerealBox"], ["CerealBox", "MilkCarton"]],
+    "stack_kinds": ["Watermelon", "CardboardBox", "CerealBox", "CardboardBox"],
     "plan": """
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
@@ -227,49 +235,45 @@ HIGH_PLATFORM = {
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
-,,,,,,,,,,,,,,,,,,,,,,,,,,
-,,,,,,,,,,,,,,,,,,,,,,,,,,
-,,,,,,,,,,,,,,,,,,,,,,,,,,
-,,,,,,,,,,,,,,,,,,,,,,,,,,
-#########........#########
+#######............#######
 #........................#
-#.tttt...............tttt#
-#........................#
-#.SSSSSS.........SSSSSSS.#
+#.tttt..............tttt.#
 #........................#
 #........................#
-#.SSSSSS.........SSSSSSS.#
-#........................#
-#......B.....x.....B.....#
-#.SSSSSS.........SSSSSSS.#
+#.SSSS..............SSSS.#
 #........................#
 #........................#
-#.SSSSSS.........SSSSSSS.#
-#........................#
-#.....x.............x....#
-#.tttt...............tttt#
-#........................#
-#...CC....CC....CC.......#
+#.SSSS..............SSSS.#
 #........................#
 #........................#
+#.......x........x.......#
+#.....S....x..x....S.....#
+#.....S............S.....#
+#.....S.x........x.S.....#
+#.....S............S.....#
+#.....S....x..x....S.....#
+#.....S............S.....#
+#.....S.x........x.S.....#
+#.tttt..............tttt.#
+#........................#
+#..CC................CC..#
 #........................#
 #........................#
-#........................#
-#........................#
-########DDDDDDDDD#########
+#########DDDDDDDD#########
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,@,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 """,
-    # The platform covers the loading dock; the ramp climbs from inside the shop through the back
-    # opening onto it.
+    # The platform covers the loading dock behind the back wall; the ramp climbs from the shop floor
+    # through the wide opening in the back wall onto it, with rails along the dock's edge beside it.
     "platforms": [
         {"name": "High Platform", "cells": (4, 0, 21, 8, 3.0),
-         "rails": [("west", 0, 8), ("east", 0, 8), ("north", 4, 21), ("south", 4, 8), ("south", 17, 21)]},
+         "rails": [("west", 0, 8), ("east", 0, 8), ("north", 4, 21), ("south", 4, 6), ("south", 19, 21)],
+         "stacks": [(17, 2), (17, 6), (6, 7)], "bigs": [(19, 4)]},
     ],
-    "ramps": [{"name": "Ramp", "cells": (9, 16, 16, 9, 3.0)}],
+    "ramps": [{"name": "Ramp", "cells": (7, 18, 19, 9, 3.0)}],
     "truck_height": 3.0,
     "bounds_front": -9.0,
 }

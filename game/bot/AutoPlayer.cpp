@@ -262,7 +262,6 @@ std::vector<AutoPlayer::SeenItem> AutoPlayer::LookAtItems(const std::vector<plat
             seen.m_view.m_big = item->PelvisCarried();
             seen.m_view.m_holders = item->NumOfUtilizedAttachPoints();
             seen.m_view.m_holdPoints = std::max(1, static_cast<int>(item->AttachPoints().size()));
-            seen.m_node = m_grid.NodeNear(seen.m_view.m_position, 1.6f, 3.0f);
             items.push_back(seen);
         }
     return items;
@@ -296,8 +295,12 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     std::vector<SeenItem> seen = LookAtItems(roots);
     std::vector<BotItem> items;
     std::vector<float> itemCosts;
-    for (const SeenItem& s : seen)
+    for (SeenItem& s : seen)
     {
+        // Goods on a shelf are fetched from the floor beside it: hands reach up, feet stay down.
+        s.m_node = from == NavGrid::NONE
+                       ? NavGrid::NONE
+                       : m_grid.BestNodeToReach(costs, s.m_view.m_position, HAND_REACH, 1.6f);
         items.push_back(s.m_view);
         auto skip = m_skipUntil.find(s.m_object.Get());
         itemCosts.push_back(skip != m_skipUntil.end() && skip->second > now ? NavGrid::UNREACHABLE
@@ -315,7 +318,11 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
                                 ? 1
                                 : 0;
             }
-    const int chosen = ChooseBotItem(items, itemCosts, crowd);
+    int current = -1;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (m_goal == BotGoal::ITEM && seen[i].m_object.Get() == m_targetItem.Get())
+            current = static_cast<int>(i);
+    const int chosen = ChooseBotItem(items, itemCosts, crowd, current);
 
     glm::vec3 truck(0.0f);
     const bool hasTruck = FindTruck(roots, truck);
@@ -345,6 +352,18 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         m_targetItem = item.m_object.Get();
         m_goalPoint = item.m_view.m_position;
         goalNode = item.m_node;
+        m_standPoint = m_grid.GetNode(goalNode).m_position;
+        const bool offTheWay = glm::length(Flat(m_goalPoint - m_standPoint)) > OFF_THE_WAY;
+        // The counter's face is the side of the place to stand that has no step towards the item; a
+        // body stands a little back from it, or it rubs on the counter's corners on the way in.
+        m_face = m_grid.BlockedSideToward(goalNode, m_goalPoint - m_standPoint);
+        m_standPoint -= m_face * STAND_BACK;
+        if (m_face == glm::vec3(0.0f))
+            m_face = Flat(m_goalPoint - m_standPoint);
+        // Knocked off its shelf (or put on one): the runs past it start afresh.
+        if (offTheWay != m_itemOffTheWay)
+            m_sweeping = false;
+        m_itemOffTheWay = offTheWay;
         decision = "go to item " + item.m_object->Name();
         detail = Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
     }
@@ -368,6 +387,7 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         m_progressMark = leader;
         m_progressSince = now;
         m_sweeping = false;
+        m_sweepSince = -1.0;
     }
     m_path = from != NavGrid::NONE && goalNode != NavGrid::NONE ? m_grid.FindPath(from, goalNode)
                                                                 : std::vector<int>{};
@@ -390,13 +410,29 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         m_progressMark = leader;
         m_progressSince = now;
     }
-    else if (m_hasGoal && now - m_progressSince > STUCK_SECONDS)
+    else if (m_hasGoal && now - m_progressSince > STUCK_SECONDS &&
+             !(m_goal == BotGoal::TRUCK && glm::length(Flat(m_goalPoint - leader)) < AT_THE_TRUCK))
     {
         if (platform::Object* item = m_targetItem.Get())
             m_skipUntil[item] = now + SKIP_SECONDS;
         platform::Log::Line("autoplay: stuck, choosing again");
+        // Backwards and to one side, the other side next time: out of a jam against a corner.
+        const float side = (m_backOffs++ % 2 == 0) ? 1.0f : -1.0f;
+        const glm::vec3 back = -m_lastPush;
+        m_backOffDirection = back + side * glm::vec3(-back.z, 0.0f, back.x);
+        m_backOffUntil = now + BACK_OFF_SECONDS;
         m_progressMark = leader;
         m_progressSince = now;
+        m_nextPlan = now;
+    }
+    // Up and down a shelf for long enough and nobody took it: the crowd's hands do not reach it.
+    if (m_hasGoal && m_sweepSince >= 0.0 && now - m_sweepSince > SWEEP_PATIENCE)
+    {
+        if (platform::Object* item = m_targetItem.Get())
+            m_skipUntil[item] = now + SKIP_SECONDS;
+        platform::Log::Line("autoplay: out of reach, choosing again");
+        m_sweepSince = -1.0;
+        m_sweeping = false;
         m_nextPlan = now;
     }
     if (!m_hasGoal)
@@ -404,8 +440,14 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         PushTowards(glm::vec3(0.0f), 0.0f);
         return;
     }
+    if (now < m_backOffUntil)
+    {
+        PushTowards(m_backOffDirection, 1.0f);
+        return;
+    }
     // Along the path: a few nodes past the nearest one ahead, then the goal itself.
-    glm::vec3 aim = m_goalPoint;
+    // (An item on a counter is aimed at where the crowd stands to reach it, not into the counter.)
+    glm::vec3 aim = m_goal == BotGoal::ITEM && m_itemOffTheWay ? m_standPoint : m_goalPoint;
     if (!m_path.empty())
     {
         size_t nearest = m_pathIndex;
@@ -420,12 +462,41 @@ void AutoPlayer::Steer(GameScreen& game, double now)
             }
         }
         m_pathIndex = nearest;
-        const size_t ahead = m_pathIndex + LOOKAHEAD_NODES;
-        if (ahead < m_path.size())
-            aim = m_grid.GetNode(m_path[ahead]).m_position;
+        // The farthest of the next few that the leader's body walks to straight, so it does not cut
+        // a counter's corner; past the path's end is the aim itself.
+        auto pointAt = [&](size_t i)
+        { return i < m_path.size() ? m_grid.GetNode(m_path[i]).m_position : aim; };
+        size_t ahead = std::min(m_pathIndex + LOOKAHEAD_NODES, m_path.size());
+        while (ahead > m_pathIndex + 1 && !m_grid.WalksStraight(leader, pointAt(ahead), BODY_HALF_WIDTH))
+            --ahead;
+        aim = pointAt(ahead);
     }
     // Close to an item the leader runs on past it, so the crowd behind sweeps over it and grabs it.
-    if (m_goal == BotGoal::ITEM)
+    if (m_goal == BotGoal::ITEM && m_itemOffTheWay)
+    {
+        // Once beside a shelf (by the path: the shelf may stand between) the leader runs along its
+        // face, so the crowd behind brushes the goods on it; at the end of a run it turns and runs back.
+        const glm::vec3 toStand = Flat(m_standPoint - leader);
+        const glm::vec3 face = m_face;
+        if (!m_sweeping && glm::length(toStand) < 2.0f * ARRIVED && glm::length(face) > 1e-3f)
+        {
+            m_sweeping = true;
+            if (m_sweepSince < 0.0)
+                m_sweepSince = now;
+            m_sweepDirection = glm::normalize(glm::vec3(-face.z, 0.0f, face.x));
+            if (glm::dot(m_sweepDirection, toStand) < 0.0f)
+                m_sweepDirection = -m_sweepDirection;
+        }
+        // A run that would end in something (the counter's end, a wall) turns back at once.
+        if (m_sweeping &&
+            !m_grid.WalksStraight(leader, m_standPoint + m_sweepDirection * SWEEP_PAST, SWEEP_HALF_WIDTH))
+            m_sweepDirection = -m_sweepDirection;
+        if (m_sweeping)
+            aim = m_standPoint + m_sweepDirection * SWEEP_PAST;
+        if (m_sweeping && glm::length(Flat(aim - leader)) < 2.0f * ARRIVED)
+            m_sweeping = false;
+    }
+    else if (m_goal == BotGoal::ITEM)
     {
         const glm::vec3 toItem = Flat(m_goalPoint - leader);
         if (!m_sweeping && glm::length(toItem) < SWEEP_START && glm::length(toItem) > 1e-3f)
@@ -433,13 +504,18 @@ void AutoPlayer::Steer(GameScreen& game, double now)
             m_sweeping = true;
             m_sweepDirection = glm::normalize(toItem);
         }
+        // Past it only where the way is open: an item against a counter is run at, not through.
         if (m_sweeping)
-            aim = m_goalPoint + m_sweepDirection * SWEEP_PAST;
+            aim = m_grid.WalksStraight(leader, m_goalPoint + m_sweepDirection * SWEEP_PAST, SWEEP_HALF_WIDTH)
+                      ? m_goalPoint + m_sweepDirection * SWEEP_PAST
+                      : m_goalPoint;
         // Run through and the item is still there: come round at it again.
         if (m_sweeping && glm::length(Flat(aim - leader)) < 2.0f * ARRIVED)
             m_sweeping = false;
     }
     const glm::vec3 towards = Flat(aim - leader);
+    if (glm::length(towards) > 1e-3f)
+        m_lastPush = glm::normalize(towards);
     PushTowards(towards, glm::length(towards) > ARRIVED ? 1.0f : 0.0f);
 }
 

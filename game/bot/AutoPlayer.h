@@ -51,9 +51,25 @@ public:
     // Within this distance of an item the leader runs straight on, to this far past it.
     static constexpr float SWEEP_START = 2.5f;
     static constexpr float SWEEP_PAST = 2.0f;
+    // How far from where a shopper stands an item is still in reach of the hands (the body's radius
+    // and the item's pickup trigger); an item farther off the nearest standing place than
+    // OFF_THE_WAY (on a shelf or a table) is swept past along the counter's face.
+    static constexpr float HAND_REACH = 1.0f;
+    static constexpr float OFF_THE_WAY = 0.45f;
+    static constexpr float STAND_BACK = 0.3f;
+    // Half the width of a body, for the straight walks it is steered along.
+    static constexpr float BODY_HALF_WIDTH = 0.35f;
+    // Narrower for the runs past goods, which brush along counters on purpose.
+    static constexpr float SWEEP_HALF_WIDTH = 0.2f;
     // A target that the leader made no headway towards for this long is left alone for a while.
     static constexpr double STUCK_SECONDS = 3.0;
     static constexpr double SKIP_SECONDS = 10.0;
+    // Stuck, the leader first backs off for this long, half turned away from where it pushed.
+    static constexpr double BACK_OFF_SECONDS = 1.0;
+    // Standing this near the truck's zone while the carriers come in is not being stuck.
+    static constexpr float AT_THE_TRUCK = 2.5f;
+    // Seconds of running up and down a shelf before its item is given up for a while.
+    static constexpr double SWEEP_PATIENCE = 6.0;
     // Pace assumed for the walk to the truck when the clock runs low, units per second.
     static constexpr float ASSUMED_PACE = 4.0f;
 
@@ -97,11 +113,16 @@ private:
     double m_busyUntil = 0.0;
 
     NavGrid m_grid;
+    uint32_t m_gridMask = 0;                     // the layers the grid was cast against
     platform::Ref<platform::Object> m_gridLevel; // the first root of the level the grid was built for
     std::vector<int> m_path;
     size_t m_pathIndex = 0;
     glm::vec3 m_goalPoint{0.0f};
+    glm::vec3 m_standPoint{0.0f}; // where the crowd reaches the item from
+    glm::vec3 m_face{0.0f};       // towards the counter the item stands on
+    bool m_itemOffTheWay = false;
     bool m_sweeping = false;
+    double m_sweepSince = -1.0; // when the runs past the current item began, negative before
     glm::vec3 m_sweepDirection{0.0f};
     bool m_hasGoal = false;
     BotGoal m_goal = BotGoal::WAIT;
@@ -109,6 +130,10 @@ private:
     std::string m_lastDecision;
     double m_nextPlan = 0.0;
     std::unordered_map<const platform::Object*, double> m_skipUntil;
+    glm::vec3 m_lastPush{0.0f};
+    glm::vec3 m_backOffDirection{0.0f};
+    double m_backOffUntil = 0.0;
+    int m_backOffs = 0;
     glm::vec3 m_progressMark{0.0f};
     double m_progressSince = 0.0;
 

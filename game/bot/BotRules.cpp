@@ -1,5 +1,6 @@
 #include "game/bot/BotRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -26,18 +27,29 @@ bool BotWantsItem(const BotItem& item, int crowd)
     return item.m_holders < item.m_holdPoints && crowd >= BOT_PEOPLE_PER_BIG_HOLD * item.m_holdPoints;
 }
 
-int ChooseBotItem(const std::vector<BotItem>& items, const std::vector<float>& pathCosts, int crowd)
+int ChooseBotItem(const std::vector<BotItem>& items, const std::vector<float>& pathCosts, int crowd,
+                  int current)
 {
+    // Hands are what a trip is short of, so an item is worth its value over the walk to it.
+    auto walkPerValue = [&](size_t i)
+    { return (pathCosts[i] + BOT_WALK_AT_HAND) / static_cast<float>(std::max(items[i].m_value, 1)); };
+    auto wanted = [&](size_t i) { return std::isfinite(pathCosts[i]) && BotWantsItem(items[i], crowd); };
     int best = -1;
     for (size_t i = 0; i < items.size() && i < pathCosts.size(); ++i)
     {
-        if (!std::isfinite(pathCosts[i]) || !BotWantsItem(items[i], crowd))
+        if (!wanted(i))
             continue;
-        if (best < 0 || pathCosts[i] < pathCosts[static_cast<size_t>(best)] ||
-            (pathCosts[i] == pathCosts[static_cast<size_t>(best)] &&
-             items[i].m_value > items[static_cast<size_t>(best)].m_value))
+        const size_t b = static_cast<size_t>(best);
+        if (best < 0 || walkPerValue(i) < walkPerValue(b) ||
+            (walkPerValue(i) == walkPerValue(b) && items[i].m_value > items[b].m_value))
             best = static_cast<int>(i);
     }
+    // The item already gone for is kept unless another is clearly better: a crowd turned this way and
+    // that on every look gets nowhere.
+    const size_t c = static_cast<size_t>(current);
+    if (best >= 0 && current >= 0 && c < items.size() && c < pathCosts.size() && wanted(c) &&
+        walkPerValue(static_cast<size_t>(best)) > BOT_SWITCH_GAIN * walkPerValue(c))
+        return current;
     return best;
 }
 

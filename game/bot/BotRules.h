@@ -47,9 +47,19 @@ BotGoal ChooseBotGoal(const BotSituation& situation);
 // free grab point) and, for a big one, a crowd large enough to carry it.
 bool BotWantsItem(const BotItem& item, int crowd);
 
-// Index of the wanted item with the least path cost (ties: the more valuable, then the lower
-// index); costs are index-aligned with items, infinite where no path leads. -1 when none is left.
-int ChooseBotItem(const std::vector<BotItem>& items, const std::vector<float>& pathCosts, int crowd);
+// Path cost added to every walk, so that of two items at hand the dearer one is taken.
+constexpr float BOT_WALK_AT_HAND = 4.0f;
+
+// Share of the current item's walk per value that another item must beat to be chosen instead.
+constexpr float BOT_SWITCH_GAIN = 0.75f;
+
+// Index of the wanted item with the least walk per unit of value, the walk being its path cost plus
+// BOT_WALK_AT_HAND (ties: the more valuable, then the lower index); costs are index-aligned with
+// items, infinite where no path leads. The current item (an index, -1 for none) stays chosen while
+// it is wanted and no other beats its walk per value by the factor BOT_SWITCH_GAIN. -1 when none is
+// left.
+int ChooseBotItem(const std::vector<BotItem>& items, const std::vector<float>& pathCosts, int crowd,
+                  int current = -1);
 
 // The joypad's stick (x right, y up the screen, unit length) that runs along a direction on the
 // ground when the camera's heading is yaw (degrees); zero for no direction.

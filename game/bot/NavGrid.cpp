@@ -83,6 +83,9 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
                 static_cast<int>(grid.m_nodes.size());
             const glm::vec2 c = grid.ColumnCentre(x, z);
             float y = top;
+            // The last surface met above: a ray that starts inside a collider (a ramp's foot sunk into
+            // the floor) does not see it, so the headroom of a lower surface is also measured to this.
+            float ceiling = std::numeric_limits<float>::max();
             for (int i = 0; i < MAX_SURFACES_PER_COLUMN && y > bottom; ++i)
             {
                 platform::RaycastHit hit;
@@ -96,7 +99,9 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
                 }
                 const float h = hit.m_point.y;
                 y = h - SKIN;
-                if (hit.m_normal.y < settings.m_minNormalY)
+                const float headroom = ceiling - h;
+                ceiling = h;
+                if (hit.m_normal.y < settings.m_minNormalY || headroom < settings.m_clearance)
                     continue;
                 platform::RaycastHit above;
                 if (CastStatic(world, glm::vec3(c.x, h + 0.05f, c.y), up, settings.m_clearance - 0.05f,
@@ -248,6 +253,113 @@ int NavGrid::NodeNear(const glm::vec3& point, float maxHorizontal, float maxBelo
             }
         }
     return best;
+}
+
+int NavGrid::BestNodeToReach(const std::vector<float>& costs, const glm::vec3& point, float reach,
+                             float maxBelow) const
+{
+    if (m_nodes.empty() || costs.size() != m_nodes.size())
+        return NONE;
+    // A unit off the point costs as much as a few units of walking: the nearer side of a shelf wins.
+    constexpr float OFF_POINT_WEIGHT = 3.0f;
+    const float cell = m_settings.m_cellSize;
+    const int cx = static_cast<int>(std::floor((point.x - m_bounds.m_min.x) / cell));
+    const int cz = static_cast<int>(std::floor((point.z - m_bounds.m_min.z) / cell));
+    const int span = static_cast<int>(std::ceil(reach / cell));
+    int best = NONE;
+    float bestScore = UNREACHABLE;
+    for (int z = std::max(0, cz - span); z <= std::min(m_columnsZ - 1, cz + span); ++z)
+        for (int x = std::max(0, cx - span); x <= std::min(m_columnsX - 1, cx + span); ++x)
+        {
+            const int column = ColumnIndex(x, z);
+            for (int n = m_columnStart[column]; n < m_columnStart[column + 1]; ++n)
+            {
+                const glm::vec3& p = m_nodes[static_cast<size_t>(n)].m_position;
+                const float below = point.y - p.y;
+                const float horizontal = glm::length(glm::vec2(p.x - point.x, p.z - point.z));
+                const float cost = costs[static_cast<size_t>(n)];
+                if (below > maxBelow || below < -0.6f || horizontal > reach || !std::isfinite(cost))
+                    continue;
+                const float score = cost + OFF_POINT_WEIGHT * horizontal;
+                if (score < bestScore)
+                {
+                    bestScore = score;
+                    best = n;
+                }
+            }
+        }
+    return best;
+}
+
+glm::vec3 NavGrid::BlockedSideToward(int node, const glm::vec3& direction) const
+{
+    glm::vec3 best(0.0f);
+    float bestDot = 0.0f;
+    for (int d = 0; d < 4; ++d)
+    {
+        if (GetNode(node).m_links[static_cast<size_t>(d)] != NONE)
+            continue;
+        const glm::vec3 side(static_cast<float>(OFFSETS[static_cast<size_t>(d)].x), 0.0f,
+                             static_cast<float>(OFFSETS[static_cast<size_t>(d)].y));
+        const float along = glm::dot(side, glm::vec3(direction.x, 0.0f, direction.z));
+        if (along > bestDot)
+        {
+            bestDot = along;
+            best = side;
+        }
+    }
+    return best;
+}
+
+bool NavGrid::WalksStraight(const glm::vec3& a, const glm::vec3& b, float halfWidth) const
+{
+    if (m_nodes.empty())
+        return false;
+    const float cell = m_settings.m_cellSize;
+    // The surface of the column under point that lies within a step of height y.
+    auto surfaceAt = [&](const glm::vec3& point, float y)
+    {
+        const int x = static_cast<int>(std::floor((point.x - m_bounds.m_min.x) / cell));
+        const int z = static_cast<int>(std::floor((point.z - m_bounds.m_min.z) / cell));
+        if (x < 0 || z < 0 || x >= m_columnsX || z >= m_columnsZ)
+            return NONE;
+        const int column = ColumnIndex(x, z);
+        int best = NONE;
+        float bestRise = m_settings.m_maxStep * 1.5f;
+        for (int n = m_columnStart[column]; n < m_columnStart[column + 1]; ++n)
+        {
+            const float rise = std::abs(m_nodes[static_cast<size_t>(n)].m_position.y - y);
+            if (rise <= bestRise)
+            {
+                bestRise = rise;
+                best = n;
+            }
+        }
+        return best;
+    };
+    glm::vec3 along = b - a;
+    along.y = 0.0f;
+    const float length = glm::length(along);
+    const glm::vec3 side = length > 1e-4f ? glm::vec3(-along.z, 0.0f, along.x) / length : glm::vec3(0.0f);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / (0.5f * cell))));
+    for (float s : {0.0f, -halfWidth, halfWidth})
+    {
+        int previous = surfaceAt(a + side * s, a.y);
+        if (previous == NONE)
+            return false;
+        for (int k = 1; k <= steps; ++k)
+        {
+            const glm::vec3 p = a + along * (static_cast<float>(k) / static_cast<float>(steps)) + side * s;
+            const int node = surfaceAt(p, GetNode(previous).m_position.y);
+            if (node == NONE)
+                return false;
+            const auto& links = GetNode(previous).m_links;
+            if (node != previous && std::find(links.begin(), links.end(), node) == links.end())
+                return false;
+            previous = node;
+        }
+    }
+    return true;
 }
 
 float NavGrid::StepCost(int from, int to) const

@@ -69,6 +69,20 @@ public:
     // The node a person at point stands on or next to: the nearest node of the surfaces at most
     // maxBelow under the point (and a little above it), within maxHorizontal. NONE when there is none.
     int NodeNear(const glm::vec3& point, float maxHorizontal = 1.5f, float maxBelow = 3.0f) const;
+    // The node from which a person best reaches point: of the nodes within reach horizontally whose
+    // surface is at most maxBelow under the point (and a little above it), the one with the least
+    // path cost (costs as CostsFrom gives them) plus a little for every unit off the point. NONE
+    // when none of them can be reached.
+    int BestNodeToReach(const std::vector<float>& costs, const glm::vec3& point, float reach,
+                        float maxBelow) const;
+    // Of the four straight sides of a node that have no step to a neighbour (a wall, a counter), the
+    // one facing most along direction, as a unit vector on the ground; zero when no such side faces
+    // that way at all.
+    glm::vec3 BlockedSideToward(int node, const glm::vec3& direction) const;
+    // Whether a body of the given half width walks straight from a to b (points on the ground): along
+    // its middle and both its edges every cell passed has a surface linked to the one before. Read
+    // from the grid alone, so asking changes nothing in the physics world.
+    bool WalksStraight(const glm::vec3& a, const glm::vec3& b, float halfWidth) const;
     // A*: the nodes from start to goal, both included; empty when goal cannot be reached.
     std::vector<int> FindPath(int start, int goal) const;
     // Path cost from start to every node (Dijkstra); UNREACHABLE where no path leads.

@@ -52,13 +52,12 @@ bool JointConstraint::LimitRow(const Frame& frame, btVector3& direction, btScala
 
 void JointConstraint::getInfo1(btConstraintInfo1* info)
 {
-    Frame f = Current();
+    m_frame = Current();
     int rows = 0;
     for (Motion m : m_motion)
         rows += m == Motion::LOCKED ? 1 : 0;
-    btVector3 direction;
-    btScalar distance;
-    if (LimitRow(f, direction, distance))
+    m_limitRow = LimitRow(m_frame, m_limitDirection, m_limitDistance);
+    if (m_limitRow)
         ++rows;
     info->m_numConstraintRows = rows;
     info->nub = 0;
@@ -83,7 +82,7 @@ void JointConstraint::Row(btConstraintInfo2* info, int row, const Frame& f, cons
 
 void JointConstraint::getInfo2(btConstraintInfo2* info)
 {
-    Frame f = Current();
+    const Frame& f = m_frame;
     const btScalar k = info->fps * JOINT_ERP;
     int row = 0;
     for (int i = 0; i < 3; ++i)
@@ -98,11 +97,10 @@ void JointConstraint::getInfo2(btConstraintInfo2* info)
         info->m_upperLimit[s] = SIMD_INFINITY;
         ++row;
     }
-    btVector3 direction;
-    btScalar distance;
-    if (LimitRow(f, direction, distance))
+    if (m_limitRow)
     {
-        Row(info, row, f, direction);
+        const btScalar distance = m_limitDistance;
+        Row(info, row, f, m_limitDirection);
         const int s = row * info->rowskip;
         // Inside the limit the row lets the anchors close the remaining gap within this step, no more,
         // so a body falling into its limit stops at it instead of a step beyond.

@@ -45,6 +45,11 @@ private:
     btMatrix3x3 m_axesA;
     std::array<Motion, 3> m_motion;
     btScalar m_limit;
+    // Found when the solver counts the rows and used when it builds them, the bodies unmoved between.
+    Frame m_frame;
+    bool m_limitRow = false;
+    btVector3 m_limitDirection{0, 0, 0};
+    btScalar m_limitDistance = 0;
 };
 
 } // namespace platform

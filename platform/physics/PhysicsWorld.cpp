@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/JointConstraint.h"
+#include "platform/physics/PhysicsSolver.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -53,7 +54,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine)
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_filter = std::make_unique<PairFilter>(*this);
     m_broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_filter.get());
-    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_solver = std::make_unique<PhysicsSolver>();
     m_world = std::make_unique<Dynamics>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                          m_configuration.get());
     m_world->setGravity(btVector3(0, GRAVITY_Y, 0));
@@ -343,9 +344,9 @@ void PhysicsWorld::SyncPoses(double step)
         if (!b->m_body)
             continue;
         const Pose& pose = b->m_pose;
-        const btTransform target = ToBt(pose.m_position, pose.m_rotation) * b->m_centerOfMass;
         if (b->m_isKinematic)
         {
+            const btTransform target = ToBt(pose.m_position, pose.m_rotation) * b->m_centerOfMass;
             btVector3 linear, angular;
             btTransformUtil::calculateVelocity(b->m_body->getWorldTransform(), target, btScalar(step), linear,
                                                angular);
@@ -356,7 +357,7 @@ void PhysicsWorld::SyncPoses(double step)
         else if (pose.m_position != b->m_syncedPosition || pose.m_rotation != b->m_syncedRotation)
         {
             // Moved by hand since the last step: a teleport that keeps the velocity.
-            b->m_body->setCenterOfMassTransform(target);
+            b->m_body->setCenterOfMassTransform(ToBt(pose.m_position, pose.m_rotation) * b->m_centerOfMass);
             b->m_body->activate(true);
             b->ReadBackPose();
             b->m_syncedPosition = pose.m_position;

@@ -29,7 +29,7 @@ TEST(BotRules, GoalFollowsWhatTheCrowdCarriesAndTheClock)
         EXPECT_EQ(ChooseBotGoal(c.m_situation), c.m_expected) << c.m_what;
 }
 
-TEST(BotRules, NearestWantedItemByPathCost)
+TEST(BotRules, WantedItemWithTheMostValuePerWalk)
 {
     const float unreachable = std::numeric_limits<float>::infinity();
     const BotItem small{{0, 0, 0}, 100, false, 0, 1};
@@ -44,6 +44,7 @@ TEST(BotRules, NearestWantedItemByPathCost)
         std::vector<float> m_costs;
         int m_crowd;
         int m_expected;
+        int m_current = -1;
     };
     const Case cases[] = {
         {"nearest", {small, small, small}, {9, 3, 5}, 4, 1},
@@ -52,11 +53,16 @@ TEST(BotRules, NearestWantedItemByPathCost)
         {"big is out of reach of a small crowd", {big, small}, {1, 9}, 5, 1},
         {"big is wanted by a crowd of two per hold", {big, small}, {1, 9}, 6, 0},
         {"a tie goes to the dearer", {small, dear}, {4, 4}, 4, 1},
+        {"a dear one a little farther beats a cheap one near", {small, dear}, {3, 8}, 4, 1},
+        {"a cheap one at hand beats a dear one across the shop", {small, dear}, {1, 40}, 4, 0},
+        {"the current one is kept against a slightly better one", {small, small}, {5, 4}, 4, 0, 0},
+        {"the current one gives way to a clearly better one", {small, small}, {9, 2}, 4, 1, 0},
+        {"the current one, taken by now, gives way", {carried, small}, {1, 9}, 4, 1, 0},
         {"nothing left", {carried}, {1}, 4, -1},
         {"nothing at all", {}, {}, 4, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChooseBotItem(c.m_items, c.m_costs, c.m_crowd), c.m_expected) << c.m_what;
+        EXPECT_EQ(ChooseBotItem(c.m_items, c.m_costs, c.m_crowd, c.m_current), c.m_expected) << c.m_what;
 }
 
 TEST(BotRules, AThumbPushedAlongStickTowardsRunsTheLeaderThatWay)

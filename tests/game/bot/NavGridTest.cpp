@@ -93,21 +93,32 @@ TEST(NavGrid, PathGoesAroundAThinWallThatNoCellCentreFallsOn)
 
 TEST(NavGrid, UpperFloorIsReachedByItsRampAndNotWithoutIt)
 {
-    for (bool ramp : {true, false})
+    struct Case
     {
-        SCOPED_TRACE(ramp ? "with ramp" : "without ramp");
+        const char* m_what;
+        float m_run; // 0: no ramp
+        float m_thickness;
+    };
+    // The gentle one is a slab as the level generator lays it: its foot sinks into the floor, where a
+    // downward ray that starts inside it sees only the floor below.
+    const Case cases[] = {{"steep ramp", 8.0f, 0.2f},
+                          {"gentle ramp, foot sunk into the floor", 11.0f, 0.3f},
+                          {"no ramp", 0.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        const bool ramp = c.m_run > 0.0f;
         Fixture f;
         f.Floor();
         // An upper floor 3 high over z 6..10, its top on the same layer as the ground.
         f.Box("Upper", glm::vec3(0, 1.5f, 8), glm::vec3(8, 3, 4), "Floor");
         if (ramp)
         {
-            // From the ground at z = -2 up to the upper floor's edge at z = 6.
-            const float angle = std::atan2(3.0f, 8.0f);
-            const float thickness = 0.2f;
+            // From the ground at z = 6 - run up to the upper floor's edge at z = 6.
+            const float angle = std::atan2(3.0f, c.m_run);
             const glm::vec3 up(0, std::cos(angle), -std::sin(angle));
-            f.Box("Ramp", glm::vec3(0, 1.5f, 2) - up * (thickness * 0.5f),
-                  glm::vec3(3, thickness, std::sqrt(64.0f + 9.0f) + 0.1f), "Floor",
+            f.Box("Ramp", glm::vec3(0, 1.5f, 6.0f - c.m_run * 0.5f) - up * (c.m_thickness * 0.5f),
+                  glm::vec3(3, c.m_thickness, std::sqrt(c.m_run * c.m_run + 9.0f) + 0.1f), "Floor",
                   glm::angleAxis(-angle, glm::vec3(1, 0, 0)));
         }
         NavGrid grid = f.Grid();
@@ -139,6 +150,59 @@ TEST(NavGrid, UpperFloorIsReachedByItsRampAndNotWithoutIt)
             }
         }
     }
+}
+
+TEST(NavGrid, GoodsOnAShelfAreReachedFromTheFloorOnTheirOwnSide)
+{
+    Fixture f;
+    f.Floor();
+    // A double-sided shelf along x with its top at 0.86 and a divider up its middle, and a crate too
+    // tall to reach over.
+    f.Box("Shelf", glm::vec3(0, 0.43f, 0), glm::vec3(6, 0.86f, 1.2f), "Default");
+    f.Box("Divider", glm::vec3(0, 1.36f, 0), glm::vec3(6, 1, 0.1f), "Default");
+    f.Box("Crate", glm::vec3(8, 1.25f, 0), glm::vec3(1.2f, 2.5f, 1.2f), "Default");
+    NavGrid grid = f.Grid();
+
+    struct Case
+    {
+        const char* m_what;
+        glm::vec3 m_from;
+        glm::vec3 m_item;
+        float m_side; // sign of z of the place to stand on; 0: out of reach
+    };
+    const Case cases[] = {
+        {"near side, walked up to", {0, 0, 5}, {1, 1.04f, 0.34f}, 1.0f},
+        {"far side, walked round to", {0, 0, -5}, {1, 1.04f, 0.34f}, 1.0f},
+        {"the other row of the shelf", {0, 0, 5}, {-1, 1.04f, -0.34f}, -1.0f},
+        {"on top of the tall crate", {0, 0, 5}, {8, 2.7f, 0}, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        const std::vector<float> costs = grid.CostsFrom(grid.NodeNear(c.m_from));
+        const int stand = grid.BestNodeToReach(costs, c.m_item, 1.0f, 1.6f);
+        if (c.m_side == 0.0f)
+        {
+            EXPECT_EQ(stand, NavGrid::NONE);
+            continue;
+        }
+        ASSERT_NE(stand, NavGrid::NONE);
+        const glm::vec3 p = grid.GetNode(stand).m_position;
+        EXPECT_NEAR(p.y, 0.0f, 0.05f) << "stands on the floor, not on the shelf";
+        EXPECT_GT(p.z * c.m_side, 0.6f) << "beside the shelf on the item's side";
+        EXPECT_LT(std::hypot(p.x - c.m_item.x, p.z - c.m_item.z), 1.0f);
+        // Up against the shelf: the side towards the item has no step, and that is its face.
+        EXPECT_EQ(grid.BlockedSideToward(stand, c.m_item - p), glm::vec3(0, 0, -c.m_side));
+    }
+    // A body walks straight along the shelf's face, but not through the shelf, nor with one edge
+    // over its end.
+    EXPECT_TRUE(grid.WalksStraight(glm::vec3(-2.5f, 0, 1.5f), glm::vec3(2.5f, 0, 1.5f), 0.35f));
+    EXPECT_FALSE(grid.WalksStraight(glm::vec3(0, 0, 3), glm::vec3(0, 0, -3), 0.35f));
+    EXPECT_FALSE(grid.WalksStraight(glm::vec3(-3.2f, 0, 3), glm::vec3(-3.2f, 0, -3), 0.35f));
+    EXPECT_TRUE(grid.WalksStraight(glm::vec3(-4.0f, 0, 3), glm::vec3(-4.0f, 0, -3), 0.35f));
+    // Out in the open nothing blocks any side.
+    const int open = grid.NodeNear(glm::vec3(0, 0, 6));
+    EXPECT_EQ(grid.BlockedSideToward(open, glm::vec3(0, 0, -1)), glm::vec3(0.0f));
 }
 
 TEST(NavGrid, ItemBehindClosedWallsIsUnreachableAndBodiesDoNotBlock)

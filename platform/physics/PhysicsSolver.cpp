@@ -1,0 +1,216 @@
+#include "platform/physics/PhysicsSolver.h"
+
+#include "platform/physics/JointConstraint.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform
+{
+
+#if defined(__SSE2__)
+namespace
+{
+
+inline __m128 Load(const btVector3& v)
+{
+    return _mm_loadu_ps(v.m_floats);
+}
+
+// Adds the first three lanes of change to v; its fourth lane is left as it is.
+inline void AddTo(btVector3& v, __m128 change)
+{
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    _mm_storeu_ps(v.m_floats, _mm_add_ps(Load(v), _mm_and_ps(change, xyz)));
+}
+
+// One row: the impulse that brings the bodies' relative velocity along the row to what the row asks,
+// clamped to the row's bounds (a contact's upper one is infinite), applied to both bodies. Products
+// are taken lane by lane and summed x, y, then z, as the library's scalar code does, so the result is
+// the same to the bit. Returns the row's residual as the library weighs it.
+inline btScalar Resolve(btSolverBody& a, btSolverBody& b, btSolverConstraint& c, btScalar upper)
+{
+    __m128 linearA = _mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity));
+    __m128 angularA = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity));
+    __m128 linearB = _mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_deltaLinearVelocity));
+    __m128 angularB = _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.m_deltaAngularVelocity));
+    _MM_TRANSPOSE4_PS(linearA, angularA, linearB, angularB);
+    // Lanes: the four dot products (linear and angular of A, then of B).
+    const __m128 dots = _mm_add_ps(_mm_add_ps(linearA, angularA), linearB);
+    const __m128 sums = _mm_add_ps(dots, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(2, 3, 0, 1)));
+    const btScalar velocityA = _mm_cvtss_f32(sums);
+    const btScalar velocityB = _mm_cvtss_f32(_mm_movehl_ps(sums, sums));
+
+    const btScalar applied = c.m_appliedImpulse;
+    btScalar impulse = c.m_rhs - applied * c.m_cfm;
+    impulse -= velocityA * c.m_jacDiagABInv;
+    impulse -= velocityB * c.m_jacDiagABInv;
+    const btScalar sum = applied + impulse;
+    if (sum < c.m_lowerLimit)
+    {
+        impulse = c.m_lowerLimit - applied;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    }
+    else if (sum > upper)
+    {
+        impulse = upper - applied;
+        c.m_appliedImpulse = upper;
+    }
+    else
+        c.m_appliedImpulse = sum;
+
+    const __m128 impulses = _mm_set1_ps(impulse);
+    if (a.m_originalBody)
+    {
+        AddTo(a.m_deltaLinearVelocity,
+              _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_invMass)), impulses),
+                         Load(a.m_linearFactor)));
+        AddTo(a.m_deltaAngularVelocity,
+              _mm_mul_ps(Load(c.m_angularComponentA), _mm_mul_ps(impulses, Load(a.m_angularFactor))));
+    }
+    if (b.m_originalBody)
+    {
+        AddTo(b.m_deltaLinearVelocity,
+              _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_invMass)), impulses),
+                         Load(b.m_linearFactor)));
+        AddTo(b.m_deltaAngularVelocity,
+              _mm_mul_ps(Load(c.m_angularComponentB), _mm_mul_ps(impulses, Load(b.m_angularFactor))));
+    }
+    return btScalar(double(impulse) * (1.0 / double(c.m_jacDiagABInv)));
+}
+
+inline btScalar Larger(btScalar residual, btScalar row)
+{
+    return residual > row ? residual : row;
+}
+
+} // namespace
+#endif
+
+// Joint rows that share no moving body commute exactly: each reads and writes only its own two
+// bodies. The library's order is kept for the joint rows of every body, and rows of one level (which
+// share none) follow each other, so the processor works on several ragdolls at once instead of
+// waiting on one ragdoll's chain of joints. Contacts and friction keep the library's order, which
+// walks memory in step with the rows' building.
+void PhysicsSolver::Schedule(const btContactSolverInfo& info)
+{
+    const int joints = m_tmpSolverNonContactConstraintPool.size();
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    auto step = [this](btSolverConstraint& row, Kind kind, int iterations, const btScalar* push)
+    {
+        return Step{&row,
+                    &m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                    &m_tmpSolverBodyPool[row.m_solverBodyIdB],
+                    push,
+                    iterations,
+                    kind};
+    };
+
+    // A joint row's level: one more than that of the last joint row on either of its moving bodies
+    // (the fixed body is never written, so it orders nothing).
+    m_bodyLevel.assign(size_t(m_tmpSolverBodyPool.size()), 0);
+    m_levels.resize(size_t(joints));
+    int top = 0;
+    for (int j = 0; j < joints; ++j)
+    {
+        const btSolverConstraint& row =
+            m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        const bool movesA = m_tmpSolverBodyPool[row.m_solverBodyIdA].m_originalBody != nullptr;
+        const bool movesB = m_tmpSolverBodyPool[row.m_solverBodyIdB].m_originalBody != nullptr;
+        int& a = m_bodyLevel[size_t(row.m_solverBodyIdA)];
+        int& b = m_bodyLevel[size_t(row.m_solverBodyIdB)];
+        const int level = std::max(movesA ? a : 0, movesB ? b : 0) + 1;
+        if (movesA)
+            a = level;
+        if (movesB)
+            b = level;
+        m_levels[size_t(j)] = level;
+        top = std::max(top, level);
+    }
+    // By level, in the library's order within one.
+    m_start.assign(size_t(top) + 1, 0);
+    for (int level : m_levels)
+        ++m_start[size_t(level)];
+    int sum = 0;
+    for (int& start : m_start)
+    {
+        const int count = start;
+        start = sum;
+        sum += count;
+    }
+    m_ordered.resize(size_t(joints + contacts + frictions));
+    for (int j = 0; j < joints; ++j)
+    {
+        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        m_ordered[size_t(m_start[size_t(m_levels[size_t(j)])]++)] =
+            step(row, Kind::JOINT, row.m_overrideNumSolverIterations, nullptr);
+    }
+    Step* out = m_ordered.data() + joints;
+    for (int j = 0; j < contacts; ++j)
+        *out++ = step(m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], Kind::CONTACT,
+                      info.m_numIterations, nullptr);
+    for (int j = 0; j < frictions; ++j)
+    {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        *out++ = step(row, Kind::FRICTION, info.m_numIterations,
+                      &m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse);
+    }
+}
+
+btScalar PhysicsSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                             btPersistentManifold** manifolds, int numManifolds,
+                                             btTypedConstraint** constraints, int numConstraints,
+                                             const btContactSolverInfo& info, btIDebugDraw* debugDrawer)
+{
+#if defined(__SSE2__)
+    if (iteration == 0)
+    {
+        m_inline = !(info.m_solverMode &
+                     (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) &&
+                   m_tmpSolverContactRollingFrictionConstraintPool.size() == 0;
+        // Our joints only build rows; a constraint that solves itself needs the library's passes.
+        for (int j = 0; j < numConstraints && m_inline; ++j)
+            m_inline = typeid(*constraints[j]) == typeid(JointConstraint);
+        if (m_inline)
+            Schedule(info);
+    }
+#endif
+    if (!m_inline)
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies,
+                                                                         manifolds, numManifolds, constraints,
+                                                                         numConstraints, info, debugDrawer);
+#if defined(__SSE2__)
+    // The largest residual does not depend on the order it is taken in.
+    btScalar residual = 0;
+    for (const Step& step : m_ordered)
+    {
+        if (iteration >= step.m_iterations)
+            continue;
+        btSolverConstraint& row = *step.m_row;
+        btScalar upper = row.m_upperLimit;
+        if (step.m_kind == Kind::CONTACT)
+            upper = SIMD_INFINITY;
+        else if (step.m_kind == Kind::FRICTION)
+        {
+            // Bounded by what its contact pushes now.
+            const btScalar push = *step.m_push;
+            if (!(push > btScalar(0)))
+                continue;
+            row.m_lowerLimit = -(row.m_friction * push);
+            row.m_upperLimit = upper = row.m_friction * push;
+        }
+        const btScalar r = Resolve(*step.m_a, *step.m_b, row, upper);
+        residual = Larger(residual, r * r);
+    }
+    return residual;
+#else
+    return 0;
+#endif
+}
+
+} // namespace platform
