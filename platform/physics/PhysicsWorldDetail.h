@@ -3,6 +3,7 @@
 // Shared by the physics world's sources only: conversions, owner tags and the world's filters.
 
 #include "platform/core/Transform.h"
+#include "platform/physics/CapsuleCollision.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -77,11 +78,15 @@ protected:
     void saveKinematicState(btScalar) override {}
 };
 
-// Trigger pairs never reach the contact solver: the world tests them itself after the step.
+// Trigger pairs never reach the contact solver: the world tests them itself after the step. Pairs
+// with a capsule get the closed-form algorithms.
 class PhysicsWorld::Dispatcher : public btCollisionDispatcher
 {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit Dispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration)
+    {
+        m_capsules.Register(*this);
+    }
     // Asked for every overlapping pair every step: it reads only the two collision objects.
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override
     {
@@ -96,6 +101,9 @@ public:
     {
         return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
     }
+
+private:
+    CapsuleCollision m_capsules;
 };
 
 // Pairs the broadphase keeps: at least one side has a body, not both sides of the same body, layers
