@@ -58,14 +58,24 @@ void PhysicsOnly(Object& member)
     }
 }
 
+// Every type, the physics world and a 200 m floor box: the ground both benches stand on.
+struct FloorScene
+{
+    FloorScene() : m_engine(platform::Engine::Config{AISLEMOB_DATA_DIR, true, platform::Time::FIXED_STEP, 1})
+    {
+        app::RegisterAllTypes(m_engine.Types());
+        m_engine.AddSystem(std::make_unique<platform::PhysicsWorld>(m_engine));
+        Object* floor = m_engine.CreateObject("Floor");
+        floor->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
+        floor->AddComponent<platform::BoxCollider>()->SetSize(glm::vec3(200, 1, 200));
+    }
+    platform::Engine m_engine;
+};
+
 void BM_CrowdPhysicsStep(benchmark::State& state)
 {
-    platform::Engine engine(platform::Engine::Config{AISLEMOB_DATA_DIR, true, platform::Time::FIXED_STEP, 1});
-    app::RegisterAllTypes(engine.Types());
-    engine.AddSystem(std::make_unique<platform::PhysicsWorld>(engine));
-    Object* floor = engine.CreateObject("Floor");
-    floor->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
-    floor->AddComponent<platform::BoxCollider>()->SetSize(glm::vec3(200, 1, 200));
+    FloorScene scene;
+    platform::Engine& engine = scene.m_engine;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> across(-25.0f, 25.0f);
     for (int i = 0; i < BOXES; ++i)
@@ -111,12 +121,8 @@ constexpr int PILE_STEPS = 500;
 void BM_PilePhysicsStep(benchmark::State& state)
 {
     const int puppets = static_cast<int>(state.range(0));
-    platform::Engine engine(platform::Engine::Config{AISLEMOB_DATA_DIR, true, platform::Time::FIXED_STEP, 1});
-    app::RegisterAllTypes(engine.Types());
-    engine.AddSystem(std::make_unique<platform::PhysicsWorld>(engine));
-    Object* floor = engine.CreateObject("Floor");
-    floor->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
-    floor->AddComponent<platform::BoxCollider>()->SetSize(glm::vec3(200, 1, 200));
+    FloorScene scene;
+    platform::Engine& engine = scene.m_engine;
     auto follower = engine.Data().LoadTemplate("Crowd/Follower");
     const glm::quat lying = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0));
     for (int i = 0; i < puppets; ++i)

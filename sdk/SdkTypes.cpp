@@ -15,6 +15,7 @@
 #include "sdk/RandomiseColour.h"
 #include "sdk/Rotate.h"
 #include "sdk/SaveData.h"
+#include "sdk/ScreenMusic.h"
 #include "sdk/SdkStartup.h"
 #include "sdk/SequenceHost.h"
 #include "sdk/UIAnimator.h"
@@ -42,6 +43,7 @@ void RegisterTypes(platform::TypeRegistry& registry)
     ZendriAudio::AudioInterface::Register(registry);
     ZendriAudio::AudioChannel::Register(registry);
     ZendriAudio::AudioAutoButton::Register(registry);
+    ZendriAudio::ScreenMusic::Register(registry);
 }
 
 } // namespace sdk

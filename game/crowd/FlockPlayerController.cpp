@@ -34,7 +34,8 @@ glm::vec3 FlockPlayerController::GetVelocityFromVirtualJoypad()
     const glm::vec2 position = pointer.m_position;
     if (pointer.m_pressed)
     {
-        m_downPos = glm::vec3(position, 0.0f);
+        // The centre is where the finger went down: a quick flick moves on in the same frame.
+        m_downPos = glm::vec3(pointer.m_pressPosition, 0.0f);
         m_pressing = true;
     }
     if (pointer.m_released)

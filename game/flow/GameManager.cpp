@@ -157,6 +157,7 @@ void GameManager::ShowMoneyUnitHUD(platform::Transform* target, int amount)
 {
     if (!m_moneyUnitHUD || !m_unitHUDsRoot)
         return;
+    UnitHUD::PushUpStack(*m_unitHUDsRoot.Get(), target);
     platform::Object* popUp = GetObject().GetEngine().Instantiate(*m_moneyUnitHUD, m_unitHUDsRoot.Get());
     if (UnitHUD* hud = popUp ? popUp->GetComponent<UnitHUD>() : nullptr)
         hud->Init(target, "$" + std::to_string(amount), true);

@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/shop/ShopRules.h"
 #include "game/shop/Tally.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Registration.h"
@@ -43,9 +44,17 @@ void LevelCompleteScreen::GameplayEvents_TallyElementShowed(int price, int tally
     {
         platform::Object* label =
             GetObject().GetEngine().Instantiate(*m_tallyTextModel, m_tallyTextContainer.Get());
-        label->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+        // Labels alternate between two lanes and rise at the tally's pace, so a quick tally's
+        // prices never print over each other.
+        label->GetTransform().SetLocalPosition(
+            glm::vec3(ShopRules::TallyLabelLane(m_labelsShown++), 0.0f, 0.0f));
         if (TallyText* text = label->GetComponent<TallyText>())
+        {
+            if (ZendriCore::UIAnimator* animator = text->m_animator.Get())
+                animator->SetAnimatorSpeed(
+                    ShopRules::TallyLabelSpeed(TallyCorner::TimePerObject(static_cast<size_t>(tallySize))));
             text->SetText("$" + std::to_string(price));
+        }
     }
     m_tallyValue += price;
     StartSequence(DelayedIncrement(price, tallySize));

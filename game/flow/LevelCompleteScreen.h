@@ -42,4 +42,5 @@ private:
     bool m_levelCompleted = false;
     int m_tallyValue = 0;
     int m_tallyCounter = 0;
+    int m_labelsShown = 0; // floating price labels made so far, for their lanes
 };

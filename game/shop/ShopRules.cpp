@@ -45,6 +45,20 @@ bool DeliveryMayStart(double now, double timeOfLastDelivery, int flockSize)
     return gap && now - timeOfLastDelivery > static_cast<double>(*gap);
 }
 
+float TallyLabelLane(int index)
+{
+    return index % 2 == 0 ? -TALLY_LABEL_LANE_OFFSET : TALLY_LABEL_LANE_OFFSET;
+}
+
+float TallyLabelSpeed(float timePerItem)
+{
+    // Two labels of one lane start two items apart.
+    const float apart = 2.0f * timePerItem;
+    if (apart <= 0.0f)
+        return 1.0f;
+    return std::max(1.0f, TALLY_LABEL_GAP / (TALLY_LABEL_RISE * apart));
+}
+
 bool ExtendedZoneForwards(int peopleInDeliveryZone)
 {
     return peopleInDeliveryZone > EXTENDED_ZONE_MIN_PEOPLE;

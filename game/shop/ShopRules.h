@@ -43,6 +43,18 @@ bool IsBigDelivery(int value);
 // The tutorial ends on exactly this landing while it has not been completed before.
 bool EndsTutorial(int deliveryCount, bool tutorialDone, int requiredDeliveries);
 
+// The tally's floating price labels take turns between two lanes either side of their container,
+// and each plays fast enough that the next label of its lane starts clear below it, however quick
+// the tally: a label rises TALLY_LABEL_RISE canvas units over its animation at speed 1.
+constexpr float TALLY_LABEL_LANE_OFFSET = 210.0f;
+constexpr float TALLY_LABEL_RISE = 260.0f;
+constexpr float TALLY_LABEL_GAP = 150.0f; // least rise between two labels of one lane
+// Horizontal place of the label shown index-th (from 0), canvas units from the container.
+float TallyLabelLane(int index);
+// Playback speed of the labels' animation when the tally shows an item every timePerItem seconds:
+// 1, or faster when the labels come quicker than they rise out of each other's way.
+float TallyLabelSpeed(float timePerItem);
+
 // How far each door stands from its start after the opening's curve gave `fraction`.
 float DoorSlide(float fraction, float openingDistance);
 // Next normalised opening time after a frame of dt seconds.

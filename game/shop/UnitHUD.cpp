@@ -6,7 +6,12 @@
 #include "platform/core/Engine.h"
 #include "platform/data/Registration.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 void UnitHUD::Init(platform::Transform* target, const std::string& name, bool isEnabled)
 {
@@ -22,7 +27,7 @@ void UnitHUD::OnStart()
     m_canvas = GetObject().GetComponentInParent<platform::ui::Canvas>();
 }
 
-void UnitHUD::OnLateUpdate(float /*deltaTime*/)
+void UnitHUD::OnLateUpdate(float deltaTime)
 {
     platform::Transform* target = m_target.Get();
     platform::ui::Canvas* canvas = m_canvas.Get();
@@ -38,8 +43,19 @@ void UnitHUD::OnLateUpdate(float /*deltaTime*/)
         return;
     const glm::vec3 v = camera->WorldToViewportPoint(target->Position());
     const glm::vec2 size = canvas->Size();
-    const glm::vec2 pos =
-        v.z > 0.0f ? glm::vec2(v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f) : m_offscreenPos;
+    m_stackOffset += (static_cast<float>(m_stackRow) * STACK_SPACING - m_stackOffset) *
+                     std::min(1.0f, deltaTime * STACK_EASE_RATE);
+    glm::vec2 pos = m_offscreenPos;
+    if (v.z > 0.0f)
+    {
+        pos = glm::vec2(v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f + m_stackOffset);
+        // A truck at the edge of the view would cut its labels in half: they stay on the canvas.
+        float halfWidth = 0.0f;
+        if (const auto* rect = GetObject().GetComponent<platform::ui::RectTransform>())
+            halfWidth = rect->GetPlacement().m_rect.Size().x * 0.5f;
+        const float room = std::max(0.0f, size.x * 0.5f - halfWidth);
+        pos.x = std::clamp(pos.x, -room, room);
+    }
     platform::Transform& self = GetTransform();
     self.SetLocalPosition(glm::vec3(pos, self.LocalPosition().z));
 }
@@ -54,6 +70,27 @@ void UnitHUD::DeleteSelf()
 {
     GetTransform().SetParent(nullptr);
     GetObject().GetEngine().Destroy(&GetObject());
+}
+
+void UnitHUD::PushUpStack(platform::Transform& root, const platform::Transform* target)
+{
+    // Children keep their creation order: the oldest label comes first.
+    std::vector<UnitHUD*> stack;
+    for (size_t i = 0; i < root.ChildCount(); ++i)
+    {
+        UnitHUD* hud = root.Child(i)->GetObject().GetComponent<UnitHUD>();
+        if (hud && !hud->GetObject().IsDestroyed() && hud->m_target.Get() == target)
+            stack.push_back(hud);
+    }
+    const size_t keep = MAX_STACKED - 1;
+    const size_t drop = stack.size() > keep ? stack.size() - keep : 0;
+    for (size_t i = 0; i < stack.size(); ++i)
+    {
+        if (i < drop)
+            stack[i]->DeleteSelf();
+        else
+            ++stack[i]->m_stackRow;
+    }
 }
 
 void UnitHUD::Register(platform::TypeRegistry& registry)

@@ -59,13 +59,16 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error)
 }
 
 SdlAudioBackend::SdlAudioBackend(int rate, uint16_t format, int channels)
-    : m_rate(rate), m_format(format), m_channels(channels)
+    : m_rate(rate), m_format(format), m_channels(channels), m_cursor(MAX_VOICES, 0), m_limiter(rate)
 {
+    m_sum.resize(static_cast<size_t>(BUFFER_FRAMES) * static_cast<size_t>(channels) * 4);
     m_slots.resize(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)));
+    Mix_SetPostMix(&SdlAudioBackend::MixDown, this);
 }
 
 SdlAudioBackend::~SdlAudioBackend()
 {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (size_t i = 0; i < m_slots.size(); ++i)
         Clear(static_cast<int>(i));
@@ -160,13 +163,87 @@ void SdlAudioBackend::Evict()
     }
 }
 
+namespace
+{
+float SampleAt(const uint8_t* bytes, size_t i, uint16_t format)
+{
+    if (format == AUDIO_F32SYS)
+    {
+        float f = 0.0f;
+        std::memcpy(&f, bytes + i * sizeof f, sizeof f);
+        return f;
+    }
+    int16_t v = 0;
+    std::memcpy(&v, bytes + i * sizeof v, sizeof v);
+    return static_cast<float>(v) / 32768.0f;
+}
+} // namespace
+
+void SdlAudioBackend::CollectChannel(int channel, void* stream, int bytes, void* self)
+{
+    auto* backend = static_cast<SdlAudioBackend*>(self);
+    if (channel < 0 || channel >= MAX_VOICES)
+        return;
+    const size_t sampleBytes = backend->m_format == AUDIO_F32SYS ? sizeof(float) : sizeof(int16_t);
+    const size_t count = static_cast<size_t>(bytes) / sampleBytes;
+    size_t& cursor = backend->m_cursor[static_cast<size_t>(channel)];
+    if (backend->m_sum.size() < cursor + count)
+        backend->m_sum.resize(cursor + count, 0.0f);
+    const float volume = static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+    const auto* in = static_cast<const uint8_t*>(stream);
+    for (size_t i = 0; i < count; ++i)
+        backend->m_sum[cursor + i] += SampleAt(in, i, backend->m_format) * volume;
+    cursor += count;
+    // SDL_mixer adds silence for this channel now; the sum carries it.
+    std::memset(stream, 0, static_cast<size_t>(bytes));
+}
+
+void SdlAudioBackend::MixDown(void* self, uint8_t* stream, int bytes)
+{
+    auto* backend = static_cast<SdlAudioBackend*>(self);
+    const size_t sampleBytes = backend->m_format == AUDIO_F32SYS ? sizeof(float) : sizeof(int16_t);
+    const size_t count = static_cast<size_t>(bytes) / sampleBytes;
+    if (backend->m_sum.size() < count)
+        backend->m_sum.resize(count, 0.0f);
+    // What SDL_mixer mixed itself (a voice in the moment before it handed over) joins the sum.
+    for (size_t i = 0; i < count; ++i)
+        backend->m_sum[i] += SampleAt(stream, i, backend->m_format);
+    const auto frames = count / static_cast<size_t>(backend->m_channels);
+    backend->m_limiter.Process(backend->m_sum.data(), frames, backend->m_channels);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float s = std::clamp(backend->m_sum[i], -1.0f, 1.0f);
+        if (backend->m_format == AUDIO_F32SYS)
+            std::memcpy(stream + i * sizeof s, &s, sizeof s);
+        else
+        {
+            const auto v = static_cast<int16_t>(std::lround(s * 32767.0f));
+            std::memcpy(stream + i * sizeof v, &v, sizeof v);
+        }
+    }
+    std::fill(backend->m_sum.begin(), backend->m_sum.end(), 0.0f);
+    std::fill(backend->m_cursor.begin(), backend->m_cursor.end(), 0);
+}
+
+bool SdlAudioBackend::PlayOnChannel(int slot, Mix_Chunk* chunk, int loops)
+{
+    if (Mix_PlayChannel(slot, chunk, loops) < 0)
+        return false;
+    // A channel loses its effects each time it stops, so the hand-over is registered at every start.
+    Mix_RegisterEffect(slot, &SdlAudioBackend::CollectChannel, nullptr, this);
+    return true;
+}
+
 int SdlAudioBackend::FreeSlot()
 {
     for (size_t i = 0; i < m_slots.size(); ++i)
         if (!m_slots[i].m_handle)
             return static_cast<int>(i);
     const int before = static_cast<int>(m_slots.size());
-    m_slots.resize(static_cast<size_t>(Mix_AllocateChannels(std::max(FIRST_CHANNELS, before * 2))));
+    if (before >= MAX_VOICES)
+        return -1;
+    m_slots.resize(static_cast<size_t>(
+        Mix_AllocateChannels(std::min(MAX_VOICES, std::max(FIRST_CHANNELS, before * 2)))));
     return static_cast<int>(m_slots.size()) > before ? before : -1;
 }
 
@@ -216,7 +293,7 @@ AudioBackend::Handle SdlAudioBackend::Start(const std::shared_ptr<const AudioCli
         play = partial;
     }
     Mix_Volume(slot, MixVolume(gain));
-    if (Mix_PlayChannel(slot, play, loop && !partial ? -1 : 0) < 0)
+    if (!PlayOnChannel(slot, play, loop && !partial ? -1 : 0))
     {
         if (partial)
             Mix_FreeChunk(partial);
@@ -266,7 +343,7 @@ void SdlAudioBackend::Update()
             Mix_FreeChunk(s.m_partial);
             s.m_partial = nullptr;
             s.m_loopAfterPartial = false;
-            Mix_PlayChannel(channel, s.m_converted->m_chunk, -1);
+            PlayOnChannel(channel, s.m_converted->m_chunk, -1);
         }
     }
 }

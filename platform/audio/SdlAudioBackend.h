@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/PeakLimiter.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,8 @@ namespace platform::audio
 
 // The audio device through SDL_mixer: one mixer channel per voice. A clip is converted once to the
 // device's rate and channels for each pitch it plays at (pitch is done by resampling), and kept
-// while it is used.
+// while it is used. The voices are summed here rather than by SDL_mixer, whose sum clips where
+// sounds overlap: each channel hands its samples over, and the sum goes out through a limiter.
 class SdlAudioBackend : public AudioBackend
 {
 public:
@@ -58,7 +60,15 @@ private:
         bool m_loopAfterPartial = false;
     };
 
+    // Channels the mix can follow; a voice past them is not played.
+    static constexpr int MAX_VOICES = 256;
+
     SdlAudioBackend(int rate, uint16_t format, int channels);
+    // On the audio thread: a channel's samples of this callback, at its volume, into the sum.
+    static void CollectChannel(int channel, void* stream, int bytes, void* self);
+    // On the audio thread, after every channel: the sum, limited, is what the device plays.
+    static void MixDown(void* self, uint8_t* stream, int bytes);
+    bool PlayOnChannel(int slot, Mix_Chunk* chunk, int loops);
     Converted* ConvertedFor(const std::shared_ptr<const AudioClip>& clip, float pitch);
     void Evict();
     int FreeSlot();
@@ -72,6 +82,10 @@ private:
     std::vector<Slot> m_slots;
     Handle m_next = 1;
     uint64_t m_uses = 0;
+    // Audio thread only.
+    std::vector<float> m_sum;
+    std::vector<size_t> m_cursor; // samples each channel has handed over in this callback
+    PeakLimiter m_limiter;
 };
 
 } // namespace platform::audio

@@ -30,7 +30,8 @@ float ReadNumber(const nlohmann::json& value, const std::string& where)
 bool InputRecording::Sample::SameState(const Sample& other) const
 {
     return m_position == other.m_position && m_pressed == other.m_pressed && m_released == other.m_released &&
-           m_held == other.m_held && m_steering == other.m_steering;
+           m_held == other.m_held && m_steering == other.m_steering &&
+           m_pressPosition == other.m_pressPosition;
 }
 
 void InputRecording::Add(const Sample& sample)
@@ -57,10 +58,22 @@ nlohmann::json InputRecording::ToJson() const
 {
     nlohmann::json samples = nlohmann::json::array();
     for (const Sample& s : m_samples)
-        samples.push_back(
-            {s.m_frame, s.m_position.x, s.m_position.y,
-             (s.m_pressed ? PRESSED : 0) | (s.m_released ? RELEASED : 0) | (s.m_held ? HELD : 0),
-             s.m_steering.x, s.m_steering.y});
+    {
+        nlohmann::json sample = {
+            s.m_frame,
+            s.m_position.x,
+            s.m_position.y,
+            (s.m_pressed ? PRESSED : 0) | (s.m_released ? RELEASED : 0) | (s.m_held ? HELD : 0),
+            s.m_steering.x,
+            s.m_steering.y};
+        // A press that moved in its own frame keeps where it went down; later samples carry it on.
+        if (s.m_pressed && s.m_pressPosition != s.m_position)
+        {
+            sample.push_back(s.m_pressPosition.x);
+            sample.push_back(s.m_pressPosition.y);
+        }
+        samples.push_back(sample);
+    }
     return {{"recording", FORMAT},
             {"seed", m_seed},
             {"frameTime", m_frameTime},
@@ -99,8 +112,10 @@ InputRecording InputRecording::FromJson(const nlohmann::json& json, const std::s
     {
         const auto& s = json["samples"][i];
         const std::string where = shownName + ", sample " + std::to_string(i + 1);
-        if (!s.is_array() || s.size() != 6 || !s[0].is_number_unsigned() || !s[3].is_number_unsigned())
-            Fail(where, "a sample is [frame, x, y, flags, steerX, steerY]");
+        if (!s.is_array() || (s.size() != 6 && s.size() != 8) || !s[0].is_number_unsigned() ||
+            !s[3].is_number_unsigned())
+            Fail(where, "a sample is [frame, x, y, flags, steerX, steerY] with pressX, pressY after it "
+                        "when the press went down elsewhere");
         Sample sample;
         sample.m_frame = s[0].get<long>();
         if (sample.m_frame <= previous)
@@ -112,6 +127,12 @@ InputRecording InputRecording::FromJson(const nlohmann::json& json, const std::s
         sample.m_released = flags & RELEASED;
         sample.m_held = flags & HELD;
         sample.m_steering = {ReadNumber(s[4], where), ReadNumber(s[5], where)};
+        if (s.size() == 8)
+            sample.m_pressPosition = {ReadNumber(s[6], where), ReadNumber(s[7], where)};
+        else if (sample.m_pressed)
+            sample.m_pressPosition = sample.m_position;
+        else if (!r.m_samples.empty())
+            sample.m_pressPosition = r.m_samples.back().m_pressPosition;
         r.m_samples.push_back(sample);
     }
     return r;

@@ -23,6 +23,7 @@ public:
         bool m_released = false;
         bool m_held = false;
         glm::vec2 m_steering{0.0f};
+        glm::vec2 m_pressPosition{0.0f};
         bool SameState(const Sample& other) const;
     };
 

@@ -43,6 +43,7 @@ bool InputSystem::ScriptFinished() const
 void InputSystem::FeedPress(glm::vec2 position)
 {
     m_pointer.m_position = position;
+    m_pointer.m_pressPosition = position;
     m_pointer.m_pressed = true;
     m_pointer.m_held = true;
 }
@@ -87,10 +88,11 @@ void InputSystem::PollInput()
         m_scriptClock = clock;
         if (frame.m_hasPosition)
         {
-            glm::vec2 position =
-                frame.m_position * (m_script->ViewportUnits() ? ScreenSize() : glm::vec2(1.0f));
+            const glm::vec2 unit = m_script->ViewportUnits() ? ScreenSize() : glm::vec2(1.0f);
+            const glm::vec2 position = frame.m_position * unit;
+            // The press goes down where it was, then the moves after it in this frame count.
             if (frame.m_pressed)
-                FeedPress(position);
+                FeedPress(frame.m_pressPosition * unit);
             if (frame.m_released)
                 FeedRelease(position);
             if (frame.m_pressed || frame.m_released)
@@ -103,6 +105,7 @@ void InputSystem::PollInput()
         if (auto sample = m_replay->At(m_inputFrames))
         {
             m_pointer.m_position = sample->m_position;
+            m_pointer.m_pressPosition = sample->m_pressPosition;
             m_pointer.m_pressed = sample->m_pressed;
             m_pointer.m_released = sample->m_released;
             m_pointer.m_held = sample->m_held;
@@ -111,7 +114,7 @@ void InputSystem::PollInput()
     }
     if (m_recording)
         m_recording->Add({m_inputFrames, m_pointer.m_position, m_pointer.m_pressed, m_pointer.m_released,
-                          m_pointer.m_held, SteeringAxis()});
+                          m_pointer.m_held, SteeringAxis(), m_pointer.m_pressPosition});
     ++m_inputFrames;
     m_pointer.m_delta = m_pointer.m_position - m_lastPosition;
     m_lastPosition = m_pointer.m_position;

@@ -114,7 +114,10 @@ PointerScript::Frame PointerScript::Play(double from, double to) const
         if (from >= EPSILON && s.m_time <= from)
             continue;
         if (s.m_action == Action::PRESS)
+        {
             frame.m_pressed = true;
+            frame.m_pressPosition = s.m_position;
+        }
         else if (s.m_action == Action::RELEASE)
             frame.m_released = true;
     }

@@ -32,9 +32,10 @@ public:
     {
         bool m_pressed = false;
         bool m_released = false;
-        bool m_held = false; // down after the last step that is due
-        glm::vec2 m_position{0.0f};
-        bool m_hasPosition = false; // false until the first step is due
+        bool m_held = false;             // down after the last step that is due
+        glm::vec2 m_position{0.0f};      // where the pointer is at the end of the frame
+        glm::vec2 m_pressPosition{0.0f}; // where the frame's last press went down
+        bool m_hasPosition = false;      // false until the first step is due
     };
 
     PointerScript& Press(double time, glm::vec2 position);

@@ -28,6 +28,16 @@ inline void AddTo(btVector3& v, __m128 change)
     _mm_storeu_ps(v.m_floats, _mm_add_ps(Load(v), _mm_and_ps(change, xyz)));
 }
 
+// A row's impulse changes one body's velocities along the row's direction and turn.
+inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& angular, __m128 impulses)
+{
+    AddTo(body.m_deltaLinearVelocity,
+          _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), impulses),
+                     Load(body.m_linearFactor)));
+    AddTo(body.m_deltaAngularVelocity,
+          _mm_mul_ps(Load(angular), _mm_mul_ps(impulses, Load(body.m_angularFactor))));
+}
+
 // One row: the impulse that brings the bodies' relative velocity along the row to what the row asks,
 // clamped to the row's bounds (a contact's upper one is infinite), applied to both bodies. Products
 // are taken lane by lane and summed x, y, then z, as the library's scalar code does, so the result is
@@ -65,21 +75,9 @@ inline btScalar Resolve(btSolverBody& a, btSolverBody& b, btSolverConstraint& c,
 
     const __m128 impulses = _mm_set1_ps(impulse);
     if (a.m_originalBody)
-    {
-        AddTo(a.m_deltaLinearVelocity,
-              _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_invMass)), impulses),
-                         Load(a.m_linearFactor)));
-        AddTo(a.m_deltaAngularVelocity,
-              _mm_mul_ps(Load(c.m_angularComponentA), _mm_mul_ps(impulses, Load(a.m_angularFactor))));
-    }
+        Push(a, c.m_contactNormal1, c.m_angularComponentA, impulses);
     if (b.m_originalBody)
-    {
-        AddTo(b.m_deltaLinearVelocity,
-              _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_invMass)), impulses),
-                         Load(b.m_linearFactor)));
-        AddTo(b.m_deltaAngularVelocity,
-              _mm_mul_ps(Load(c.m_angularComponentB), _mm_mul_ps(impulses, Load(b.m_angularFactor))));
-    }
+        Push(b, c.m_contactNormal2, c.m_angularComponentB, impulses);
     return btScalar(double(impulse) * (1.0 / double(c.m_jacDiagABInv)));
 }
 

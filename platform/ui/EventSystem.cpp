@@ -66,13 +66,13 @@ Graphic* EventSystem::Raycast(const std::vector<DrawItem>& items, glm::vec2 scre
 void EventSystem::Process(const input::PointerState& pointer, const std::vector<DrawItem>& items)
 {
     PointerEventData data;
-    data.m_position = pointer.m_position;
-    data.m_delta = pointer.m_delta;
     if (pointer.m_pressed)
     {
-        m_pressPosition = pointer.m_position;
+        // The press lands where it went down, even when the pointer moved on in the same frame.
+        m_pressPosition = pointer.m_pressPosition;
+        data.m_position = m_pressPosition;
         data.m_pressPosition = m_pressPosition;
-        Graphic* hit = Raycast(items, pointer.m_position);
+        Graphic* hit = Raycast(items, m_pressPosition);
         Object* hitObject = hit ? &hit->GetObject() : nullptr;
         Object* target = FindTarget<PointerPressHandler, PointerClickHandler>(hitObject);
         Object* selectable = FindTarget<Selectable>(hitObject);
@@ -81,9 +81,12 @@ void EventSystem::Process(const input::PointerState& pointer, const std::vector<
         m_dragTarget = FindTarget<PointerDragHandler>(hitObject);
         Send<PointerPressHandler>(target, [&](PointerPressHandler& h) { h.OnPointerPress(data); });
     }
+    data.m_position = pointer.m_position;
+    data.m_delta = pointer.m_pressed ? pointer.m_position - m_pressPosition : pointer.m_delta;
     data.m_pressPosition = m_pressPosition;
-    // A move in the frame of the release still counts, so a drag ends where the pointer let go.
-    if (!pointer.m_pressed && pointer.m_delta != glm::vec2(0.0f))
+    // Moves after the press in its frame, and in the frame of the release, still count, so a drag
+    // starts where the pointer went down and ends where it let go.
+    if (data.m_delta != glm::vec2(0.0f))
         Send<PointerDragHandler>(m_dragTarget.Get(), [&](PointerDragHandler& h) { h.OnPointerDrag(data); });
     if (pointer.m_released)
     {

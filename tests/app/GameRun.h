@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -33,4 +36,15 @@ inline GameRun RunGame(const std::vector<std::string>& args)
     const int status = pclose(pipe);
     r.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// A run's report without its wall-clock frame times, which no other run can repeat; a missing or
+// broken file reads as a discarded value, which equals nothing.
+inline nlohmann::json ReportWithoutFrameTimes(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    if (report.is_object())
+        report.erase("frame_ms");
+    return report;
 }

@@ -9,18 +9,6 @@
 
 // A repeatable run (fixed frame time, a seed) plays the same whether or not a frame is captured at
 // its end: a screenshot brings an offscreen window, which must not change the layout the run sees.
-namespace
-{
-// The report without its wall-clock frame times.
-nlohmann::json Report(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
-    if (report.is_object())
-        report.erase("frame_ms");
-    return report;
-}
-} // namespace
 
 TEST(RepeatRun, ABotRunPlaysTheSameWithAndWithoutAScreenshot)
 {
@@ -60,7 +48,7 @@ TEST(RepeatRun, ABotRunPlaysTheSameWithAndWithoutAScreenshot)
                 arguments.insert(arguments.end(), {"--screenshot", (dir.m_path / "last.png").string()});
             const GameRun run = RunGame(arguments);
             ASSERT_EQ(run.m_status, 0) << run.m_output;
-            reports[shot] = Report(report);
+            reports[shot] = ReportWithoutFrameTimes(report);
             ASSERT_TRUE(reports[shot].is_object());
         }
         EXPECT_TRUE(std::filesystem::exists(dir.m_path / "last.png"));

@@ -1,3 +1,4 @@
+#include "GameRun.h"
 #include "TestEngine.h"
 
 #include <cstdlib>
@@ -17,15 +18,6 @@ int RunGame(const std::string& arguments)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The report without its wall-clock frame times, which no replay can repeat.
-nlohmann::json Report(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
-    if (report.is_object())
-        report.erase("frame_ms");
-    return report;
-}
 } // namespace
 
 TEST(Replay, ARecordedBotRunOfTheTutorialReplaysToTheSameReport)
@@ -39,8 +31,8 @@ TEST(Replay, ARecordedBotRunOfTheTutorialReplaysToTheSameReport)
     ASSERT_EQ(RunGame("--frames 1500 --reset-save --save " + at("replayed.db") + " --input " +
                       at("run.json") + " --report " + at("replayed.json")),
               0);
-    const nlohmann::json played = Report(dir.m_path / "played.json");
-    const nlohmann::json replayed = Report(dir.m_path / "replayed.json");
+    const nlohmann::json played = ReportWithoutFrameTimes(dir.m_path / "played.json");
+    const nlohmann::json replayed = ReportWithoutFrameTimes(dir.m_path / "replayed.json");
     ASSERT_TRUE(played.is_object());
     // The bot did something worth replaying: the pointer went down and the crowd moved.
     std::ifstream recording(dir.m_path / "run.json");

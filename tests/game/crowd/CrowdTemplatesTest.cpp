@@ -3,6 +3,9 @@
 #include "platform/data/DataLoader.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/puppet/RagdollPuppet.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "sdk/RandomiseColour.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,34 @@ TEST(CrowdTemplatesTest, LeaderHasNoRagdollAndTheAnimatorTakesEveryCrowdState)
     // The clips reach the bones by their paths.
     Object& leg = leader->GetTransform().Find("Target/Pelvis/UpperLegL")->GetObject();
     EXPECT_TRUE(leg.GetTransform().LocalRotation() != glm::quat(1, 0, 0, 0));
+}
+
+// The leader stands out of any crowd: its shirt is a colour no follower is given, and a marker floats
+// above its head.
+TEST(CrowdTemplatesTest, TheLeadersShirtIsAColourNoFollowerWears)
+{
+    TestEngine e;
+    Object* leader =
+        e->Instantiate(*e->Data().LoadTemplate("Crowd/Leader"), {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    Object* follower =
+        e->Instantiate(*e->Data().LoadTemplate("Crowd/Follower"), {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    auto colourOf = [](Object& object, const char* path)
+    {
+        platform::Transform* part = object.GetTransform().Find(path);
+        EXPECT_NE(part, nullptr) << path;
+        auto* mesh = part ? part->GetObject().GetComponent<platform::render::MeshRenderer>() : nullptr;
+        return mesh && mesh->GetMaterial() ? mesh->GetMaterial()->Colour() : glm::vec4(-1.0f);
+    };
+    const glm::vec4 shirt = colourOf(*leader, "Target/Pelvis/Spine/Mesh");
+    auto* palette = follower->GetComponentInChildren<ZendriCore::RandomiseColour>();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_FALSE(palette->m_materials.empty());
+    for (const auto& material : palette->m_materials)
+        EXPECT_NE(glm::vec3(material->Colour()), glm::vec3(shirt))
+            << "a follower may wear the leader's shirt";
+    const platform::Transform* marker = leader->GetTransform().Find("LeaderMarker");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_GT(marker->Position().y, 2.0f) << "above every head";
 }
 
 } // namespace

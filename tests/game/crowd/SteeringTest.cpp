@@ -4,6 +4,7 @@
 #include "game/crowd/SceneryHelpers.h"
 #include "game/flow/GameplayEvents.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/PointerScript.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -48,6 +49,28 @@ TEST(Steering, KeysMoveTheLeaderAndTimeOutStopsIt)
     EXPECT_EQ(leader->TargetVelocity(), glm::vec3(0.0f));
     EXPECT_EQ(s_tutorialTexts, 1);
     GameplayEvents::ShowFTUEText.Unsubscribe(&CountText);
+}
+
+// A flick that goes down and is 200 pixels up the screen within one frame steers from where it went
+// down: the leader runs at once, away from the camera, while the finger rests there.
+TEST(Steering, AFlickWithinOneFrameSteersFromWhereItWentDown)
+{
+    TestEngine e;
+    e->LoadScene("crowd-lab", platform::LoadMode::SINGLE);
+    e.Frames(2);
+    FlockAgentPawn* leader = FlockManager::Instance()->GetPlayerPawn();
+    ASSERT_NE(leader, nullptr);
+    const glm::vec3 start = leader->GetPosition();
+    auto* input = e->FindSystem<platform::input::InputSystem>();
+    const glm::vec2 down(540, 600);
+    input->PlayScript(platform::input::PointerScript()
+                          .Press(0.002, down)
+                          .Move(0.01, down + glm::vec2(0, 200))
+                          .Release(1.0));
+    e.Frames(2);
+    EXPECT_GT(leader->TargetVelocity().z, 0.0f) << "full speed from the frame of the flick";
+    e.Frames(58);
+    EXPECT_GT(leader->GetPosition().z - start.z, 1.0f);
 }
 
 TEST(IdleAnims, PosesSpreadOverTheBlendAndTheSlideStopsOnTarget)

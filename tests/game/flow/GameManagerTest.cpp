@@ -182,6 +182,62 @@ TEST_F(LevelCompleteFlow, CountsUpThePricesWithAGrowingTotalThenOffersContinue)
     EXPECT_TRUE(screen->m_superMarketComplete->IsActiveSelf());
 }
 
+namespace
+{
+// Where a label's lines are drawn, in canvas units.
+platform::ui::Rect Drawn(const platform::ui::Text& text)
+{
+    platform::ui::Placement placement = text.GetRectTransform().GetPlacement();
+    placement.m_rect = text.Layout().m_bounds;
+    return placement.CanvasBounds();
+}
+std::string Shown(const platform::ui::Rect& r)
+{
+    return "(" + std::to_string(r.m_min.x) + ", " + std::to_string(r.m_min.y) + ")-(" +
+           std::to_string(r.m_max.x) + ", " + std::to_string(r.m_max.y) + ")";
+}
+bool Overlap(const platform::ui::Rect& a, const platform::ui::Rect& b)
+{
+    return a.m_min.x < b.m_max.x && b.m_min.x < a.m_max.x && a.m_min.y < b.m_max.y && b.m_min.y < a.m_max.y;
+}
+class TallyLayout : public LevelCompleteFlow, public ::testing::WithParamInterface<int>
+{
+};
+} // namespace
+
+// However many items are tallied, and so however quickly the prices come, no two floating prices
+// are drawn over each other and none over the growing total, in any frame.
+TEST_P(TallyLayout, PricesOverlapNeitherEachOtherNorTheTotal)
+{
+    LevelCompleteScreen* screen = EndLevelWith(std::vector<int>(GetParam(), 1500));
+    ASSERT_NE(screen, nullptr);
+    const platform::ui::Text* total = screen->m_tallyText.Get();
+    int frames = 0;
+    int mostAtOnce = 0;
+    while (Count("TallyFinished") == 0 || Engine().FindAllComponents<TallyText>().size() > 0)
+    {
+        ASSERT_LT(++frames, 900);
+        m_engine->Frames(1);
+        std::vector<platform::ui::Rect> labels;
+        for (TallyText* label : Engine().FindAllComponents<TallyText>())
+            if (label->GetObject().IsActiveInHierarchy())
+                labels.push_back(Drawn(*label->m_tallytext.Get()));
+        mostAtOnce = std::max(mostAtOnce, static_cast<int>(labels.size()));
+        const platform::ui::Rect totalRect = Drawn(*total);
+        for (size_t i = 0; i < labels.size(); ++i)
+        {
+            ASSERT_FALSE(Overlap(labels[i], totalRect))
+                << "frame " << frames << ": label " << Shown(labels[i]) << ", total " << Shown(totalRect);
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                ASSERT_FALSE(Overlap(labels[i], labels[j]))
+                    << "frame " << frames << ": labels " << Shown(labels[i]) << " and " << Shown(labels[j]);
+        }
+    }
+    EXPECT_GE(mostAtOnce, 2) << "the labels were there to be looked at";
+}
+INSTANTIATE_TEST_SUITE_P(Items, TallyLayout, ::testing::Values(3, 17, 60),
+                         [](const auto& info) { return std::to_string(info.param) + "Items"; });
+
 TEST_F(LevelCompleteFlow, WithNothingDeliveredTheTotalStaysHiddenAndContinueStillComes)
 {
     Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, 2);

@@ -1,7 +1,10 @@
 #include "TestEngine.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/UnitHUD.h"
+#include "platform/camera/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -28,4 +31,70 @@ TEST(MoneyPopUp, ShowsTheAmountOverItsTargetUnderTheRegisteredRoot)
     EXPECT_EQ(hud->m_target.Get(), &item->GetTransform());
     // It removes itself at the end of its animation.
     EXPECT_TRUE(e.RunUntil([&] { return root->GetTransform().ChildCount() == 0; }, 600));
+}
+
+namespace
+{
+// Where a pop-up's text is drawn, in canvas units.
+platform::ui::Rect Drawn(const UnitHUD& hud)
+{
+    const platform::ui::Text& text = *hud.m_nameText.Get();
+    platform::ui::Placement placement = text.GetRectTransform().GetPlacement();
+    placement.m_rect = text.Layout().m_bounds;
+    return placement.CanvasBounds();
+}
+bool Overlap(const platform::ui::Rect& a, const platform::ui::Rect& b)
+{
+    return a.m_min.x < b.m_max.x && b.m_min.x < a.m_max.x && a.m_min.y < b.m_max.y && b.m_min.y < a.m_max.y;
+}
+} // namespace
+
+// Deliveries close together stack their pop-ups: once a new one has pushed the others up (a tenth
+// of a second), no two are drawn over each other; a stream of them keeps the newest few.
+TEST(MoneyPopUp, QuickDeliveriesStackTheirPopUpsApart)
+{
+    for (int framesApart : {1, 8, 30})
+    {
+        TestEngine e;
+        e->LoadScene("Main", platform::LoadMode::SINGLE);
+        e.Frames(3);
+        GameManager* manager = GameManager::Instance();
+        auto* canvas = e->FindFirstComponent<platform::ui::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        platform::Object* root = e->CreateObject("PopUps", &canvas->GetTransform());
+        manager->RegisterUnitHUDsRoot(&root->GetTransform());
+        platform::camera::Camera* camera = platform::camera::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        platform::Object* anchor = e->CreateObject("MoneyAnchor");
+        const platform::Transform& eye = camera->GetTransform();
+        anchor->GetTransform().SetPosition(eye.Position() + eye.Forward() * 10.0f);
+
+        int sinceLast = 0;
+        int shown = 0;
+        size_t mostAtOnce = 0;
+        for (int frame = 0; frame < 8 * framesApart + 60; ++frame)
+        {
+            if (shown < 8 && frame % framesApart == 0)
+            {
+                manager->ShowMoneyUnitHUD(&anchor->GetTransform(), 100 + shown++);
+                sinceLast = 0;
+            }
+            e.Frames(1);
+            ++sinceLast;
+            std::vector<UnitHUD*> alive;
+            for (size_t i = 0; i < root->GetTransform().ChildCount(); ++i)
+                alive.push_back(root->GetTransform().Child(i)->GetObject().GetComponent<UnitHUD>());
+            mostAtOnce = std::max(mostAtOnce, alive.size());
+            ASSERT_LE(alive.size(), static_cast<size_t>(UnitHUD::MAX_STACKED))
+                << framesApart << " frames apart";
+            if (sinceLast < 6)
+                continue;
+            for (size_t i = 0; i < alive.size(); ++i)
+                for (size_t j = i + 1; j < alive.size(); ++j)
+                    ASSERT_FALSE(Overlap(Drawn(*alive[i]), Drawn(*alive[j])))
+                        << framesApart << " frames apart, frame " << frame << ": " << alive[i]->GetName()
+                        << " and " << alive[j]->GetName();
+        }
+        EXPECT_GE(mostAtOnce, framesApart < 30 ? 2u : 1u) << framesApart << " frames apart";
+    }
 }

@@ -3,9 +3,12 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/PeakLimiter.h"
 #include "platform/data/DataLoader.h"
 
+#include <SDL.h>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using platform::audio::AudioClip;
@@ -87,4 +90,68 @@ TEST_F(SdlAudioBackendTest, AnEngineWithTheDeviceKeepsTheSameTimeAsASilentOne)
         ++frames;
     }
     EXPECT_EQ(frames, static_cast<int>(std::ceil(length * 60.0 - 1e-9)));
+}
+
+namespace
+{
+// A square wave of the given height, the worst case for a sum: every sample at its peak.
+std::shared_ptr<const AudioClip> Square(float height, double seconds, int period)
+{
+    std::vector<float> samples(static_cast<size_t>(seconds * 44100));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = height * ((i / static_cast<size_t>(period)) % 2 ? 1.0f : -1.0f);
+    return std::make_shared<AudioClip>(std::move(samples), 1, 44100);
+}
+} // namespace
+
+// Overlapping sounds, recorded through SDL's disk driver: the mix stays under full scale however many
+// loud sounds meet, and a lone quiet one comes out at its own level.
+TEST(SdlAudioMix, OverlappingSoundsAreLimitedNotClipped)
+{
+    struct Case
+    {
+        const char* m_name;
+        int m_sounds;
+        float m_height;
+        float m_lowestPeak;
+        float m_highestPeak;
+    };
+    const Case cases[] = {
+        {"four loud sounds at once", 4, 0.9f, 0.9f, platform::audio::PeakLimiter::CEILING + 0.001f},
+        {"one quiet sound", 1, 0.3f, 0.29f, 0.31f},
+    };
+    TempDir dir;
+    for (const Case& c : cases)
+    {
+        const auto file = dir.m_path / "mix.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        int channels = 0;
+        {
+            std::string error;
+            auto backend = SdlAudioBackend::Open(error);
+            ASSERT_TRUE(backend) << error;
+            channels = backend->DeviceChannels();
+            for (int i = 0; i < c.m_sounds; ++i)
+                ASSERT_NE(backend->Start(Square(c.m_height, 0.5, 40 + 7 * i), 0.0, 1.0f, 1.0f, false), 0u);
+            SDL_Delay(400);
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::vector<int16_t> out;
+        int16_t v = 0;
+        while (in.read(reinterpret_cast<char*>(&v), sizeof v))
+            out.push_back(v);
+        ASSERT_GT(out.size(), static_cast<size_t>(channels * 4410))
+            << c.m_name << ": a tenth of a second at least";
+        int clipped = 0;
+        int peak = 0;
+        for (int16_t s : out)
+        {
+            clipped += s >= 32767 || s <= -32767;
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        }
+        EXPECT_EQ(clipped, 0) << c.m_name;
+        EXPECT_GE(peak / 32767.0f, c.m_lowestPeak) << c.m_name;
+        EXPECT_LE(peak / 32767.0f, c.m_highestPeak) << c.m_name;
+    }
 }

@@ -138,3 +138,51 @@ TEST(PointerInput, ScriptFilesReadPixelsOrViewportUnitsAndFaultsNameTheStep)
     }
     EXPECT_THROW(PointerScript::Load(dir.m_path / "missing.json"), std::runtime_error);
 }
+
+// A quick flick goes down and moves on within one frame: the press keeps where it went down, the
+// pointer is where the moves left it, and a recording of it replays both.
+TEST(PointerInput, APressThatMovesInItsOwnFrameKeepsWhereItWentDown)
+{
+    struct Case
+    {
+        const char* m_name;
+        PointerScript m_script;
+        glm::vec2 m_end; // where the pointer is at the end of the press's frame
+    };
+    const glm::vec2 down(200, 300);
+    const Case cases[] = {
+        {"a jump", PointerScript().Press(0.002, down).Move(0.01, {200, 500}), {200, 500}},
+        {"a glide", PointerScript().Press(0.002, down).Glide(0.01, {400, 300}), {400, 300}},
+        {"a tap that slid", PointerScript().Press(0.002, down).Release(0.01, {260, 300}), {260, 300}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<PointerState> states;
+        nlohmann::json recording;
+        {
+            PlatformTestEngine engine;
+            auto* input = engine->FindSystem<InputSystem>();
+            input->StartRecording(1, 1.0 / 60.0);
+            states = Record(engine, c.m_script, 3);
+            recording = nlohmann::json::parse(input->Recording()->ToJson().dump());
+        }
+        EXPECT_TRUE(states[1].m_pressed) << c.m_name;
+        EXPECT_EQ(states[1].m_pressPosition, down) << c.m_name;
+        EXPECT_EQ(states[1].m_position, c.m_end) << c.m_name;
+        EXPECT_EQ(states[2].m_pressPosition, down) << c.m_name << ": it stays until the next press";
+
+        platform::input::InputRecording replay =
+            platform::input::InputRecording::FromJson(recording, "run.json");
+        PlatformTestEngine again;
+        auto* replaying = again->FindSystem<InputSystem>();
+        replaying->PlayRecording(std::move(replay));
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            again.Frames(1);
+            EXPECT_EQ(replaying->Pointer().m_pressPosition, states[frame].m_pressPosition)
+                << c.m_name << ", replayed frame " << frame;
+            EXPECT_EQ(replaying->Pointer().m_position, states[frame].m_position)
+                << c.m_name << ", replayed frame " << frame;
+        }
+    }
+}

@@ -154,6 +154,12 @@ TEST_F(UiEvents, AReleaseGoesToThePressedElementButClicksOnlyOverIt)
     Play(PointerScript().Drag(0.1, {{300, 960}, {300, 300}, {320, 1000}}, 0.5));
     EXPECT_EQ(recorder->m_presses, 2);
     EXPECT_EQ(Count(), 1) << "dragged off and back on before the release";
+
+    // Pressed on the button and off it within one frame: the press is the button's all the same.
+    Play(
+        PointerScript().Press(0.102, {300, 960}).Move(0.11, {300, 300}).Glide(0.4, {320, 1000}).Release(0.5));
+    EXPECT_EQ(recorder->m_presses, 3);
+    EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(UiEvents, ASliderFollowsTheDragAndADropdownChoosesAnOption)
