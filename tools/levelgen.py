@@ -40,6 +40,8 @@ INVISIBLE_WALL_HEIGHT = 6.0
 SHELF_TOP = 0.86
 TABLE_TOP = 0.7
 ITEM_GAP = 0.12  # space left between neighbouring goods on a shelf
+TRUCK_YAW = 90  # the truck's heading: its back and its zone towards the camera (-z)
+TALLY_OFFSET = (2.6, 2.25, 3.6)  # the tally corner from the zone's centre: right of the truck's back
 # The crowd's tuning, the same in every shop unless a plan says otherwise ("flock").
 FLOCK = {"m_repulsiveRange": 0.25, "m_minAttractionRange": 1.5, "m_maxAttractionRange": 6, "m_repulsionWeighting": 5,
          "m_velocityMatchWeighting": 1.0, "m_attractionWeighting": 3, "m_forceMultiplier": 480,
@@ -431,15 +433,19 @@ class Level:
             self.add("Markers", instance("Shop/FrontDoors", "Front Doors", vec(cx, 0, cz), vec(s, 1, 1)))
         trucks = self.runs("T")
         if trucks:
-            # T marks the truck zone; the truck stands beside it.
+            # T marks the truck zone. The truck stands behind it, seen from the camera, with its
+            # back to the zone: the in-game camera looks ahead of a crowd in the zone, so the bin
+            # the goods fly into is in view (beside the zone it would be off a portrait screen).
+            # Turned a quarter about y, the truck's +x (towards its zone) points at -z and it
+            # drives off away from the camera.
             cx, cz = self.run_centre(trucks[0])
             h = p.get("truck_height", 0.0)
             if template_exists("Shop/Truck"):
                 zx, zz = truck_zone_offset()
-                self.add("Markers", instance("Shop/Truck", "Truck", vec(cx - zx, h, cz - zz)))
+                self.add("Markers", instance("Shop/Truck", "Truck", vec(cx - zz, h, cz + zx), rotation=[0, TRUCK_YAW, 0]))
             if "TallyCorner" in self.types:
-                # Between the zone and the bin, in the end-sequence camera's view.
-                ox, oy, oz = p.get("tally_offset", (-4.3, 2.25, -2.5))
+                # Beside the truck's back, in the end-sequence camera's view.
+                ox, oy, oz = p.get("tally_offset", TALLY_OFFSET)
                 self.add("Markers", instance("Level/TallyCorner", "Tally Corner", vec(cx + ox, h + oy, cz + oz)))
 
     def scene(self):
