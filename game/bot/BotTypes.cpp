@@ -1,4 +1,4 @@
-#include "game/bot/BotTypes.h"
+#include "game/GameTypes.h"
 
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/RunLedger.h"

@@ -1,4 +1,4 @@
-#include "platform/physics/PhysicsTypes.h"
+#include "platform/PlatformTypes.h"
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"

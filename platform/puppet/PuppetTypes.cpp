@@ -1,4 +1,4 @@
-#include "platform/puppet/PuppetTypes.h"
+#include "platform/PlatformTypes.h"
 
 #include "platform/data/TypeRegistry.h"
 #include "platform/puppet/RagdollPuppet.h"
