@@ -76,6 +76,37 @@ public:
 
 protected:
     void saveKinematicState(btScalar) override {}
+
+    // The predicted pose only widens a moving body's bounds; a sleeping body's bounds are not
+    // refreshed, and it is predicted again in the first step it is awake.
+    void predictUnconstraintMotion(btScalar timeStep) override
+    {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject())
+                continue;
+            body->applyDamping(timeStep);
+            if (body->isActive())
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+
+    // Predictive contacts come only from bodies with a continuous-collision threshold; without one
+    // the library would still predict every moving body's pose a second time to throw it away.
+    void createPredictiveContacts(btScalar timeStep) override
+    {
+        if (getDispatchInfo().m_useContinuous)
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+                if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0)
+                {
+                    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+                    return;
+                }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            m_nonStaticRigidBodies[i]->setHitFraction(1);
+    }
 };
 
 // Trigger pairs never reach the contact solver: the world tests them itself after the step. Pairs
