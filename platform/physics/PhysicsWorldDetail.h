@@ -77,8 +77,8 @@ public:
 protected:
     void saveKinematicState(btScalar) override {}
 
-    // The predicted pose only widens a moving body's bounds; a sleeping body's bounds are not
-    // refreshed, and it is predicted again in the first step it is awake.
+    // The predicted pose only widens a moving body's bounds, and only with swept bounds on; a
+    // sleeping body's bounds are not refreshed, and it is predicted again in the first step it is awake.
     void predictUnconstraintMotion(btScalar timeStep) override
     {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
@@ -87,7 +87,7 @@ protected:
             if (body->isStaticOrKinematicObject())
                 continue;
             body->applyDamping(timeStep);
-            if (body->isActive())
+            if (body->isActive() && getDispatchInfo().m_useContinuous)
                 body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
         }
     }
