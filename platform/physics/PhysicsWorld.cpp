@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/JointConstraint.h"
+#include "platform/physics/PhysicsBroadphase.h"
 #include "platform/physics/PhysicsSolver.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -51,7 +52,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine)
 {
     m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<Dispatcher>(m_configuration.get());
-    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    m_broadphase = std::make_unique<PhysicsBroadphase>();
     m_filter = std::make_unique<PairFilter>(*this);
     m_broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_filter.get());
     m_solver = std::make_unique<PhysicsSolver>();

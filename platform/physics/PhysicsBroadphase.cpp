@@ -1,0 +1,97 @@
+#include "platform/physics/PhysicsBroadphase.h"
+
+namespace platform
+{
+
+namespace
+{
+// How many steps of its last motion a refitted leaf reaches ahead.
+constexpr btScalar LOOKAHEAD_STEPS = 6;
+
+// Every overlap a leaf's query finds becomes a pair (the pair cache's filter still has its say).
+struct PairFinder : btDbvt::ICollide
+{
+    explicit PairFinder(btDbvtBroadphase& broadphase) : m_broadphase(broadphase) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override
+    {
+        if (a == b)
+            return;
+        m_broadphase.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
+                                                     static_cast<btDbvtProxy*>(b->data));
+        ++m_broadphase.m_newpairs;
+    }
+    btDbvtBroadphase& m_broadphase;
+};
+
+void Unlink(btDbvtProxy* item, btDbvtProxy*& list)
+{
+    if (item->links[0])
+        item->links[0]->links[1] = item->links[1];
+    else
+        list = item->links[1];
+    if (item->links[1])
+        item->links[1]->links[0] = item->links[0];
+}
+
+void Link(btDbvtProxy* item, btDbvtProxy*& list)
+{
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list)
+        list->links[0] = item;
+    list = item;
+}
+} // namespace
+
+// As the library's, but for the reach ahead of a moving leaf.
+void PhysicsBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin,
+                                const btVector3& aabbMax, btDispatcher*)
+{
+    auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+    btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    bool collide = false;
+    if (proxy->stage == STAGECOUNT)
+    {
+        // It was still long enough to be moved to the fixed set: back into the moving one.
+        m_sets[1].remove(proxy->leaf);
+        proxy->leaf = m_sets[0].insert(aabb, proxy);
+        collide = true;
+    }
+    else
+    {
+        ++m_updates_call;
+        if (Intersect(proxy->leaf->volume, aabb))
+        {
+            const btVector3 ahead = (aabbMin - proxy->m_aabbMin) * LOOKAHEAD_STEPS;
+            if (m_sets[0].update(proxy->leaf, aabb, ahead, gDbvtMargin))
+            {
+                ++m_updates_done;
+                collide = true;
+            }
+        }
+        else
+        {
+            // A jump: refitted where it is now.
+            m_sets[0].update(proxy->leaf, aabb);
+            ++m_updates_done;
+            collide = true;
+        }
+    }
+    Unlink(proxy, m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->stage = m_stageCurrent;
+    Link(proxy, m_stageRoots[m_stageCurrent]);
+    if (collide)
+    {
+        m_needcleanup = true;
+        if (!m_deferedcollide)
+        {
+            PairFinder finder(*this);
+            m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, finder);
+            m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, finder);
+        }
+    }
+}
+
+} // namespace platform
