@@ -77,16 +77,40 @@ public:
 protected:
     void saveKinematicState(btScalar) override {}
 
+    // (1 - damping) to the power of the step, for the last damping asked for.
+    struct Power
+    {
+        btScalar m_damping = -1;
+        btScalar m_step = 0;
+        btScalar m_factor = 1;
+        btScalar Of(btScalar damping, btScalar step)
+        {
+            if (damping != m_damping || step != m_step)
+            {
+                m_damping = damping;
+                m_step = step;
+                m_factor = btPow(btScalar(1) - damping, step);
+            }
+            return m_factor;
+        }
+    };
+
     // The predicted pose only widens a moving body's bounds, and only with swept bounds on; a
     // sleeping body's bounds are not refreshed, and it is predicted again in the first step it is awake.
+    // The damping is the library's (no body uses its additional damping), with each power worked out
+    // once for the run of bodies that share a damping instead of twice per body.
     void predictUnconstraintMotion(btScalar timeStep) override
     {
+        Power linear, angular;
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (body->isStaticOrKinematicObject())
                 continue;
-            body->applyDamping(timeStep);
+            body->setLinearVelocity(body->getLinearVelocity() *
+                                    linear.Of(body->getLinearDamping(), timeStep));
+            body->setAngularVelocity(body->getAngularVelocity() *
+                                     angular.Of(body->getAngularDamping(), timeStep));
             if (body->isActive() && getDispatchInfo().m_useContinuous)
                 body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
         }
