@@ -2,6 +2,9 @@
 
 #include "platform/physics/JointConstraint.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
 #include <algorithm>
 #include <typeinfo>
 
@@ -88,6 +91,62 @@ inline btScalar Larger(btScalar residual, btScalar row)
 
 } // namespace
 #endif
+
+namespace
+{
+// A body the solver would move this step.
+bool Moves(const btCollisionObject& body)
+{
+    return !body.isStaticObject() && body.isActive();
+}
+// A simulated body whose island sleeps: nothing that moves touches it.
+bool Resting(const btCollisionObject& body)
+{
+    return !body.isStaticOrKinematicObject() && !body.isActive();
+}
+} // namespace
+
+// With all islands solved in one pass the world hands over sleeping islands too: their bodies, resting
+// contacts and joints. Those touch nothing that moves (an island wakes whole), so leaving them out
+// changes no moving body, and sleeping bodies stay where they fell asleep, as when islands are solved
+// one by one.
+btScalar PhysicsSolver::solveGroup(btCollisionObject** bodies, int numBodies,
+                                   btPersistentManifold** manifolds, int numManifolds,
+                                   btTypedConstraint** constraints, int numConstraints,
+                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                   btDispatcher* dispatcher)
+{
+    m_manifolds.clear();
+    m_constraints.clear();
+    m_bodies.clear();
+    bool resting = false; // a kept contact or joint holds a sleeping body
+    for (int i = 0; i < numManifolds; ++i)
+    {
+        const btCollisionObject& a = *manifolds[i]->getBody0();
+        const btCollisionObject& b = *manifolds[i]->getBody1();
+        if (!Moves(a) && !Moves(b))
+            continue;
+        m_manifolds.push_back(manifolds[i]);
+        resting = resting || Resting(a) || Resting(b);
+    }
+    for (int i = 0; i < numConstraints; ++i)
+    {
+        const btRigidBody& a = constraints[i]->getRigidBodyA();
+        const btRigidBody& b = constraints[i]->getRigidBodyB();
+        if (!Moves(a) && !Moves(b))
+            continue;
+        m_constraints.push_back(constraints[i]);
+        resting = resting || Resting(a) || Resting(b);
+    }
+    // A sleeping body that a kept contact or joint still holds (one that joins no island) needs all the
+    // bodies as handed over.
+    for (int i = 0; i < numBodies; ++i)
+        if (resting || !Resting(*bodies[i]))
+            m_bodies.push_back(bodies[i]);
+    return btSequentialImpulseConstraintSolver::solveGroup(
+        m_bodies.data(), int(m_bodies.size()), m_manifolds.data(), int(m_manifolds.size()),
+        m_constraints.data(), int(m_constraints.size()), info, debugDrawer, dispatcher);
+}
 
 // Joint rows that share no moving body commute exactly: each reads and writes only its own two
 // bodies. The library's order is kept for the joint rows of every body, and rows of one level (which

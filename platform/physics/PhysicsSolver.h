@@ -15,6 +15,12 @@ namespace platform
 // friction) and constraints that solve themselves go to the library's passes.
 class PhysicsSolver : public btSequentialImpulseConstraintSolver
 {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                        btDispatcher* dispatcher) override;
+
 protected:
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds,
@@ -39,6 +45,10 @@ private:
     };
     void Schedule(const btContactSolverInfo& info);
 
+    // What is left of a solve's bodies, contacts and joints once those of sleeping islands are out.
+    std::vector<btCollisionObject*> m_bodies;
+    std::vector<btPersistentManifold*> m_manifolds;
+    std::vector<btTypedConstraint*> m_constraints;
     // Whether this solve's rows are all ours to pass over; found at its first iteration.
     bool m_inline = false;
     std::vector<Step> m_ordered;  // as solved
