@@ -7,6 +7,8 @@
 namespace platform
 {
 
+class JointConstraint;
+
 // The world's constraint solver: the library's sequential impulse solver with its passes over the
 // rows done here, inline and four lanes at a time. Every row sees the same arithmetic in the same
 // order as in the library's passes, and joint rows are only reordered where they share no moving
@@ -22,6 +24,8 @@ public:
                         btDispatcher* dispatcher) override;
 
 protected:
+    void convertJoints(btTypedConstraint** constraints, int numConstraints,
+                       const btContactSolverInfo& info) override;
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds,
                                   btTypedConstraint** constraints, int numConstraints,
@@ -44,6 +48,8 @@ private:
         Kind m_kind;
     };
     void Schedule(const btContactSolverInfo& info);
+    void BuildRows(btSolverConstraint* rows, JointConstraint& joint, int bodyA, int bodyB,
+                   const btContactSolverInfo& info);
 
     // What is left of a solve's bodies, contacts and joints once those of sleeping islands are out.
     std::vector<btCollisionObject*> m_bodies;
