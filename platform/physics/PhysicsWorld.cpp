@@ -372,29 +372,47 @@ void PhysicsWorld::SyncPoses(double step)
 void PhysicsWorld::ApplyQueued(double step)
 {
     const btScalar dt = btScalar(step);
+    using M = Rigidbody::ForceMode;
+    constexpr unsigned FORCE = 1u << int(M::FORCE), ACCELERATION = 1u << int(M::ACCELERATION),
+                       IMPULSE = 1u << int(M::IMPULSE), VELOCITY_CHANGE = 1u << int(M::VELOCITY_CHANGE);
     for (Rigidbody* b : m_bodies)
     {
-        if (!b->m_hasQueued)
+        const unsigned modes = b->m_queuedModes;
+        if (!modes)
             continue;
-        b->m_hasQueued = false;
+        b->m_queuedModes = 0;
         auto& f = b->m_queuedForce;
         auto& t = b->m_queuedTorque;
         if (b->m_body && !b->m_isKinematic)
         {
+            // Only the modes used (the puppet queues accelerations alone), summed in one order.
             btRigidBody& rb = *b->m_body;
-            using M = Rigidbody::ForceMode;
             const btScalar invMass = rb.getInvMass();
-            btVector3 dv = ToBt(f[int(M::FORCE)]) * (invMass * dt) + ToBt(f[int(M::ACCELERATION)]) * dt +
-                           ToBt(f[int(M::IMPULSE)]) * invMass + ToBt(f[int(M::VELOCITY_CHANGE)]);
-            btVector3 dw =
-                rb.getInvInertiaTensorWorld() * (ToBt(t[int(M::FORCE)]) * dt + ToBt(t[int(M::IMPULSE)])) +
-                ToBt(t[int(M::ACCELERATION)]) * dt + ToBt(t[int(M::VELOCITY_CHANGE)]);
+            btVector3 dv(0, 0, 0), dw(0, 0, 0);
+            if (modes & FORCE)
+                dv = ToBt(f[int(M::FORCE)]) * (invMass * dt);
+            if (modes & ACCELERATION)
+                dv += ToBt(f[int(M::ACCELERATION)]) * dt;
+            if (modes & IMPULSE)
+                dv += ToBt(f[int(M::IMPULSE)]) * invMass;
+            if (modes & VELOCITY_CHANGE)
+                dv += ToBt(f[int(M::VELOCITY_CHANGE)]);
+            if (modes & (FORCE | IMPULSE))
+                dw = rb.getInvInertiaTensorWorld() * (ToBt(t[int(M::FORCE)]) * dt + ToBt(t[int(M::IMPULSE)]));
+            if (modes & ACCELERATION)
+                dw += ToBt(t[int(M::ACCELERATION)]) * dt;
+            if (modes & VELOCITY_CHANGE)
+                dw += ToBt(t[int(M::VELOCITY_CHANGE)]);
             rb.setLinearVelocity(rb.getLinearVelocity() + dv * rb.getLinearFactor());
             rb.setAngularVelocity(rb.getAngularVelocity() + dw * rb.getAngularFactor());
             rb.activate(true);
         }
-        f.fill(glm::vec3(0.0f));
-        t.fill(glm::vec3(0.0f));
+        for (int m = 0; m < Rigidbody::MODES; ++m)
+            if (modes & (1u << m))
+            {
+                f[m] = glm::vec3(0.0f);
+                t[m] = glm::vec3(0.0f);
+            }
     }
 }
 

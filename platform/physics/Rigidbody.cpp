@@ -117,18 +117,6 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& velocity)
     }
 }
 
-void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode)
-{
-    m_queuedForce[static_cast<int>(mode)] += force;
-    m_hasQueued = true;
-}
-
-void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode)
-{
-    m_queuedTorque[static_cast<int>(mode)] += torque;
-    m_hasQueued = true;
-}
-
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode)
 {
     AddForce(force, mode);
