@@ -153,6 +153,7 @@ glm::quat Rigidbody::Rotation() const
 
 void Rigidbody::SetPosition(const glm::vec3& position)
 {
+    m_written = false; // placed here, not by the world
     GetTransform().SetPosition(position);
     if (m_body)
     {
@@ -170,6 +171,7 @@ void Rigidbody::SetPosition(const glm::vec3& position)
 
 void Rigidbody::SetRotation(const glm::quat& rotation)
 {
+    m_written = false; // placed here, not by the world
     GetTransform().SetRotation(rotation);
     if (m_body)
     {

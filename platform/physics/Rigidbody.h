@@ -151,6 +151,12 @@ private:
     btVector3 m_inertia{0, 0, 0};     // principal moments at the mass
     glm::vec3 m_syncedPosition{0.0f}; // the transform's pose as the world last left it
     glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // What the last write-back set on a transform below a parent, and the parent's pose then: while
+    // both hold, the transform's world pose is the synced one and needs no fresh walk.
+    bool m_written = false;
+    glm::vec3 m_writtenLocalPosition{0.0f};
+    glm::quat m_writtenLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Transform::Pose m_writtenParent;
     uint32_t m_layerBits = 0;    // layers of its solid colliders
     uint32_t m_collidesBits = 0; // layers those collide with
     uintptr_t m_collisionGroup = 0;
