@@ -125,20 +125,15 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
 
 void Rigidbody::ReadBackPose()
 {
-    // The body's rotation converted, then turned into the object's: cheaper than converting the
-    // product of the two matrices.
-    const btTransform& bodyWorld = m_body->getWorldTransform();
-    m_readPosition = ToGlm(bodyWorld(m_centerOfMassInverse.getOrigin()));
-    btQuaternion rotation;
-    bodyWorld.getBasis().getRotation(rotation);
-    m_readRotation = glm::normalize(ToGlm(rotation * m_centerOfMassInverseRotation));
+    const btTransform objectWorld = m_body->getWorldTransform() * m_centerOfMassInverse;
+    m_readPosition = ToGlm(objectWorld.getOrigin());
+    m_readRotation = glm::normalize(ToGlm(objectWorld.getRotation()));
 }
 
 void Rigidbody::SetCenterOfMass(const btTransform& frame)
 {
     m_centerOfMass = frame;
     m_centerOfMassInverse = frame.inverse();
-    m_centerOfMassInverse.getBasis().getRotation(m_centerOfMassInverseRotation);
 }
 
 glm::vec3 Rigidbody::Position() const

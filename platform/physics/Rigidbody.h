@@ -144,7 +144,6 @@ private:
     bool m_hasTriggers = false;         // some of them have collision objects of their own
     btTransform m_centerOfMass = btTransform::getIdentity(); // body frame in the object's frame
     btTransform m_centerOfMassInverse = btTransform::getIdentity();
-    btQuaternion m_centerOfMassInverseRotation = btQuaternion::getIdentity();
     glm::vec3 m_readPosition{0.0f}; // the object's pose as of the body's last placement
     glm::quat m_readRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_wasActive = false;         // at the last write-back: it may have moved and gone to sleep since
