@@ -446,12 +446,14 @@ void AutoPlayer::WatchFollowers(const glm::vec3& leader, double now, int& crowd,
         const FlockAgentPawn* pawn = ref.Get();
         if (!pawn)
             continue;
-        ++crowd;
         const bool carrying =
             pawn->CarriedInHand(FlockAgentPawn::LEFT_HAND) || pawn->CarriedInHand(FlockAgentPawn::RIGHT_HAND);
-        carriers += carrying ? 1 : 0;
         if (pawn->IsPlayerPawn())
+        {
+            ++crowd;
+            carriers += carrying ? 1 : 0;
             continue;
+        }
         Follower f;
         bool known = false;
         for (const Follower& old : m_followers)
@@ -470,7 +472,26 @@ void AutoPlayer::WatchFollowers(const glm::vec3& leader, double now, int& crowd,
             f.m_heldSince = now;
             f.m_mark = f.m_position;
         }
+        const bool wasBehind = f.m_behind;
         f.m_behind = BotLeftBehind(f.m_behind, distance, static_cast<float>(now - f.m_heldSince));
+        if (f.m_behind && !wasBehind)
+        {
+            // Fetched, and held again at the same place: another trip back would end the same way.
+            if (f.m_heldBefore && glm::length(Flat(f.m_position - f.m_heldAt)) < HELD_AGAIN)
+            {
+                m_skipUntil[f.m_object.Get()] = now + SKIP_SECONDS;
+                platform::Log::Line("autoplay: " + f.m_object->Name() +
+                                    " caught where it was left behind before, left alone");
+            }
+            f.m_heldBefore = true;
+            f.m_heldAt = f.m_position;
+        }
+        auto skip = m_skipUntil.find(f.m_object.Get());
+        if (skip == m_skipUntil.end() || skip->second <= now)
+        {
+            ++crowd;
+            carriers += carrying ? 1 : 0;
+        }
         followers.push_back(f);
     }
     m_followers = std::move(followers);

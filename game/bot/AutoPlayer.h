@@ -74,6 +74,9 @@ public:
     static constexpr float ASSUMED_PACE = 4.0f;
     // A follower far off that moves less than this is held where it is.
     static constexpr float HEADWAY = 1.0f;
+    // A follower left behind again this near where it was left behind before is caught on something
+    // there: it is left alone for a while, and neither waited for nor counted on.
+    static constexpr float HELD_AGAIN = 1.5f;
     // Seconds spent going back for the same straggler before it is left alone for a while.
     static constexpr double REGROUP_PATIENCE = 15.0;
 
@@ -100,6 +103,8 @@ private:
         double m_heldSince = 0.0; // when it was last near the leader or on the move
         glm::vec3 m_mark{0.0f};   // where it was then
         bool m_behind = false;
+        bool m_heldBefore = false;
+        glm::vec3 m_heldAt{0.0f}; // where it was last found left behind
     };
 
     void GameplayEvents_GameStarted() { m_playing = true; }
@@ -118,7 +123,8 @@ private:
     void Plan(GameScreen& game, const glm::vec3& leader, double now);
     std::vector<SeenItem> LookAtItems(const std::vector<platform::Object*>& roots);
     bool FindTruck(const std::vector<platform::Object*>& roots, glm::vec3& at) const;
-    // Who of the crowd is left behind now; the crowd and its carriers counted on the way.
+    // Who of the crowd is left behind now; the crowd and its carriers counted on the way, but for
+    // those left alone for now.
     void WatchFollowers(const glm::vec3& leader, double now, int& crowd, int& carriers);
     void PushTowards(const glm::vec3& direction, float deflection);
     void LetGo();
