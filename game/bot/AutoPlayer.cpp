@@ -357,6 +357,7 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     situation.m_itemWanted = chosen >= 0;
     situation.m_behind = static_cast<int>(stragglers.size());
     situation.m_carriersBehind = hasTruck ? carriersBehind : 0;
+    situation.m_headingToTruck = m_goal == BotGoal::TRUCK;
     BotGoal goal = ChooseBotGoal(situation);
     if (goal == BotGoal::REGROUP && straggler < 0)
         goal = BotGoal::TRUCK;

@@ -8,8 +8,10 @@ namespace
 {
 bool ClockIsLow(const BotSituation& situation)
 {
-    return situation.m_secondsLeft &&
-           *situation.m_secondsLeft <= situation.m_secondsToTruck + BOT_CLOCK_MARGIN;
+    // Once on the way, the margin doubles: a leader faster than the assumed pace would otherwise
+    // turn back for goods at every step nearer the truck, and deliver nothing.
+    const float margin = situation.m_headingToTruck ? 2.0f * BOT_CLOCK_MARGIN : BOT_CLOCK_MARGIN;
+    return situation.m_secondsLeft && *situation.m_secondsLeft <= situation.m_secondsToTruck + margin;
 }
 
 bool TruckIsDue(const BotSituation& situation)

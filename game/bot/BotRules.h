@@ -33,11 +33,12 @@ struct BotSituation
     bool m_itemWanted = false;          // some reachable item is worth fetching
     int m_behind = 0;                   // followers left behind (BotLeftBehind) that a path leads to
     int m_carriersBehind = 0;           // of them, those holding an item
+    bool m_headingToTruck = false;      // the truck was the goal at the last look
 };
 
 // Share of the crowd that must carry before it heads for the truck.
 constexpr float BOT_CARRYING_SHARE = 0.5f;
-// Seconds kept in hand on the way to the truck when the clock runs low.
+// Seconds kept in hand on the way to the truck when the clock runs low (twice that once on the way).
 constexpr float BOT_CLOCK_MARGIN = 4.0f;
 // People per grab point a crowd needs before the bot goes for a big item.
 constexpr int BOT_PEOPLE_PER_BIG_HOLD = 2;
@@ -50,8 +51,8 @@ BotGoal ChooseBotGoal(const BotSituation& situation);
 
 // A follower farther than this from the leader may be left behind.
 constexpr float BOT_LEFT_BEHIND = 5.0f;
-// Seconds a follower that far is held (out of the leader's sight, or no nearer the truck on the way
-// there) before it counts as left behind.
+// Seconds a follower that far is held (stays about where it stood, where one in the open would come
+// running) before it counts as left behind.
 constexpr float BOT_BEHIND_PATIENCE = 3.0f;
 // A follower left behind counts as back with the crowd once this near the leader again, well inside
 // BOT_LEFT_BEHIND, so that a crowd at the edge is not fetched and left by turns.

@@ -24,6 +24,8 @@ TEST(BotRules, GoalFollowsWhatTheCrowdCarriesAndTheClock)
         {"clock low, empty hands", {10, 0, 1.0f, 5.0f, true}, BotGoal::ITEM},
         {"nothing left, something carried", {10, 1, 30.0f, 5.0f, false}, BotGoal::TRUCK},
         {"nothing left, nothing carried", {10, 0, 30.0f, none, false}, BotGoal::WAIT},
+        {"on the way, the clock no longer quite low", {10, 1, 12.0f, 5.0f, true, 0, 0, true}, BotGoal::TRUCK},
+        {"on the way, plenty of time again", {10, 1, 14.5f, 5.0f, true, 0, 0, true}, BotGoal::ITEM},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseBotGoal(c.m_situation), c.m_expected) << c.m_what;
