@@ -66,9 +66,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine)
     m_world->setGravity(btVector3(0, GRAVITY_Y, 0));
     // Static colliders and triggers are moved by hand; only moving bodies need their bounds refreshed.
     m_world->setForceUpdateAllAabbs(false);
-    // No swept bounds: nothing uses continuous collision, and contacts only come within reach of the
-    // bodies' present poses, which their bounds already hold. Moving bodies then need no predicted pose.
-    m_world->getDispatchInfo().m_useContinuous = false;
     // One solver pass over all islands: no sorting of contacts and joints by island each step. Islands
     // are still found, for sleeping.
     m_world->getSimulationIslandManager()->setSplitIslands(false);
