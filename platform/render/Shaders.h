@@ -82,44 +82,38 @@ void main()
 }
 )";
 
-// What scenery hides of a renderer that shows when hidden, drawn with the depth test reversed.
+// What scenery hides of a renderer that shows when hidden, drawn with the depth test reversed: its
+// colour unlit and a little lighter, so it reads as seen through rather than as paint, and darker
+// towards the outline, so arms and legs stay apart from the body. Shaded per vertex: it is cheap,
+// and a flat tint shows no difference.
 inline constexpr const char* SILHOUETTE_VERTEX = R"(
 uniform mat4 u_viewProjection;
 uniform vec3 u_cameraPosition;
 uniform float u_margin;
+uniform float u_lift;
+uniform float u_rim;
 out vec3 v_colour;
-out vec3 v_normal;
-out vec3 v_toEye;
 void main()
 {
     vec4 world = a_model * vec4(a_position, 1.0);
-    // Pulled towards the eye along its ray: the same place on screen, but what lies just under the
-    // floor or against a surface (feet, a body lying down) is not taken as hidden.
     vec3 toEye = u_cameraPosition - world.xyz;
-    float distance = length(toEye);
-    world.xyz += toEye * (min(u_margin, distance * 0.5) / max(distance, 1e-4));
-    v_colour = a_colour.rgb;
-    v_normal = normalize(a_normalMatrix * a_normal);
-    v_toEye = toEye;
+    float distance = max(length(toEye), 1e-4);
+    float facing = abs(dot(normalize(a_normalMatrix * a_normal), toEye / distance));
+    v_colour = mix(a_colour.rgb, vec3(1.0), u_lift) * mix(1.0 - u_rim, 1.0, facing);
+    // Pulled towards the eye along its ray: the same place on screen, but what lies only just behind
+    // a surface (a hand in the box it carries) is not taken as hidden.
+    world.xyz += toEye * (min(u_margin, distance * 0.5) / distance);
     gl_Position = u_viewProjection * world;
 }
 )";
 
 inline constexpr const char* SILHOUETTE_FRAGMENT = R"(#version 330 core
 uniform float u_alpha;
-uniform float u_lift;
-uniform float u_rim;
 in vec3 v_colour;
-in vec3 v_normal;
-in vec3 v_toEye;
 out vec4 o_colour;
 void main()
 {
-    // The colour unlit and a little lighter, so it reads as seen through rather than as paint;
-    // darker towards the outline, so arms and legs stay apart from the body.
-    float facing = abs(dot(normalize(v_normal), normalize(v_toEye)));
-    vec3 colour = mix(v_colour, vec3(1.0), u_lift) * mix(1.0 - u_rim, 1.0, facing);
-    o_colour = vec4(colour, u_alpha);
+    o_colour = vec4(v_colour, u_alpha);
 }
 )";
 
