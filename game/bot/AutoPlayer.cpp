@@ -238,6 +238,8 @@ void AutoPlayer::EnsureGrid()
     m_grid = NavGrid::Build(*world, bounds, ~moving);
     m_gridLevel = first;
     m_skipUntil.clear();
+    m_followers.clear();
+    m_targetFollower = nullptr;
     m_path.clear();
     m_hasGoal = false;
     m_lastDecision.clear();
@@ -306,27 +308,41 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         itemCosts.push_back(skip != m_skipUntil.end() && skip->second > now ? NavGrid::UNREACHABLE
                                                                             : costTo(s.m_node));
     }
-    // The crowd and who in it has something in hand.
+    glm::vec3 truck(0.0f);
+    const bool hasTruck = FindTruck(roots, truck);
+    const int truckNode = hasTruck ? m_grid.NodeNear(truck, 3.0f, 4.0f) : NavGrid::NONE;
     int crowd = 0, carriers = 0;
-    if (const FlockManager* flock = FlockManager::Instance())
-        for (const auto& ref : flock->Pawns())
-            if (const FlockAgentPawn* pawn = ref.Get())
-            {
-                ++crowd;
-                carriers += pawn->CarriedInHand(FlockAgentPawn::LEFT_HAND) ||
-                                    pawn->CarriedInHand(FlockAgentPawn::RIGHT_HAND)
-                                ? 1
-                                : 0;
-            }
+    WatchFollowers(leader, now, crowd, carriers);
+    // Those left behind that a path leads back to.
+    std::vector<BotStraggler> stragglers;
+    std::vector<float> stragglerCosts;
+    std::vector<const Follower*> behind;
+    int carriersBehind = 0, currentStraggler = -1;
+    for (const Follower& f : m_followers)
+    {
+        if (!f.m_behind)
+            continue;
+        auto skip = m_skipUntil.find(f.m_object.Get());
+        const float cost = skip != m_skipUntil.end() && skip->second > now
+                               ? NavGrid::UNREACHABLE
+                               : costTo(m_grid.NodeNear(f.m_position, 2.0f, 3.0f));
+        if (!std::isfinite(cost))
+            continue;
+        if (m_goal == BotGoal::REGROUP && f.m_object.Get() == m_targetFollower.Get())
+            currentStraggler = static_cast<int>(stragglers.size());
+        stragglers.push_back({f.m_position, f.m_carrying});
+        stragglerCosts.push_back(cost);
+        behind.push_back(&f);
+        carriersBehind += f.m_carrying ? 1 : 0;
+    }
+    const int straggler = ChooseBotStraggler(stragglers, stragglerCosts, currentStraggler);
+
     int current = -1;
     for (size_t i = 0; i < seen.size(); ++i)
         if (m_goal == BotGoal::ITEM && seen[i].m_object.Get() == m_targetItem.Get())
             current = static_cast<int>(i);
     const int chosen = ChooseBotItem(items, itemCosts, crowd, current);
 
-    glm::vec3 truck(0.0f);
-    const bool hasTruck = FindTruck(roots, truck);
-    const int truckNode = hasTruck ? m_grid.NodeNear(truck, 3.0f, 4.0f) : NavGrid::NONE;
     BotSituation situation;
     situation.m_crowd = crowd;
     situation.m_carriers = hasTruck ? carriers : 0;
@@ -339,13 +355,20 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
                                  : hasTruck               ? glm::length(Flat(truck - leader)) / ASSUMED_PACE
                                                           : 0.0f;
     situation.m_itemWanted = chosen >= 0;
-    const BotGoal goal = ChooseBotGoal(situation);
+    situation.m_behind = static_cast<int>(stragglers.size());
+    situation.m_carriersBehind = hasTruck ? carriersBehind : 0;
+    situation.m_headingToTruck = m_goal == BotGoal::TRUCK;
+    BotGoal goal = ChooseBotGoal(situation);
+    if (goal == BotGoal::REGROUP && straggler < 0)
+        goal = BotGoal::TRUCK;
 
     int goalNode = NavGrid::NONE;
     // What is logged: the goal and its target when they change, not every step of a moving item.
     std::string decision, detail;
     m_goal = goal;
     m_hasGoal = goal != BotGoal::WAIT;
+    if (goal != BotGoal::REGROUP)
+        m_targetFollower = nullptr;
     if (goal == BotGoal::ITEM)
     {
         const SeenItem& item = seen[static_cast<size_t>(chosen)];
@@ -375,6 +398,20 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         decision = "go to the truck";
         detail = " with " + std::to_string(carriers) + " of " + std::to_string(crowd) + " carrying";
     }
+    else if (goal == BotGoal::REGROUP)
+    {
+        const Follower& f = *behind[static_cast<size_t>(straggler)];
+        m_targetItem = nullptr;
+        if (m_targetFollower.Get() != f.m_object.Get())
+            m_regroupSince = now;
+        m_targetFollower = f.m_object.Get();
+        m_goalPoint = f.m_position;
+        goalNode = m_grid.NodeNear(f.m_position, 2.0f, 3.0f);
+        decision = "go back for " + f.m_object->Name() + ", left behind";
+        detail = " with " + std::to_string(behind.size()) + " of " + std::to_string(crowd) + " behind, " +
+                 std::to_string(carriersBehind) + " of " + std::to_string(carriers) + " carrying" +
+                 Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
+    }
     else
     {
         m_targetItem = nullptr;
@@ -392,6 +429,73 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     m_path = from != NavGrid::NONE && goalNode != NavGrid::NONE ? m_grid.FindPath(from, goalNode)
                                                                 : std::vector<int>{};
     m_pathIndex = 0;
+}
+
+void AutoPlayer::WatchFollowers(const glm::vec3& leader, double now, int& crowd, int& carriers)
+{
+    crowd = carriers = 0;
+    const FlockManager* flock = FlockManager::Instance();
+    if (!flock)
+    {
+        m_followers.clear();
+        return;
+    }
+    // A follower far off that stays where it is is held there: one in the open comes running.
+    std::vector<Follower> followers;
+    for (const auto& ref : flock->Pawns())
+    {
+        const FlockAgentPawn* pawn = ref.Get();
+        if (!pawn)
+            continue;
+        const bool carrying =
+            pawn->CarriedInHand(FlockAgentPawn::LEFT_HAND) || pawn->CarriedInHand(FlockAgentPawn::RIGHT_HAND);
+        if (pawn->IsPlayerPawn())
+        {
+            ++crowd;
+            carriers += carrying ? 1 : 0;
+            continue;
+        }
+        Follower f;
+        bool known = false;
+        for (const Follower& old : m_followers)
+            if (old.m_object.Get() == &pawn->GetObject())
+            {
+                f = old;
+                known = true;
+                break;
+            }
+        f.m_object = &pawn->GetObject();
+        f.m_position = pawn->GetPosition();
+        f.m_carrying = carrying;
+        const float distance = glm::length(Flat(f.m_position - leader));
+        if (!known || distance <= BOT_LEFT_BEHIND || glm::length(Flat(f.m_position - f.m_mark)) > HEADWAY)
+        {
+            f.m_heldSince = now;
+            f.m_mark = f.m_position;
+        }
+        const bool wasBehind = f.m_behind;
+        f.m_behind = BotLeftBehind(f.m_behind, distance, static_cast<float>(now - f.m_heldSince));
+        if (f.m_behind && !wasBehind)
+        {
+            // Fetched, and held again at the same place: another trip back would end the same way.
+            if (f.m_heldBefore && glm::length(Flat(f.m_position - f.m_heldAt)) < HELD_AGAIN)
+            {
+                m_skipUntil[f.m_object.Get()] = now + SKIP_SECONDS;
+                platform::Log::Line("autoplay: " + f.m_object->Name() +
+                                    " caught where it was left behind before, left alone");
+            }
+            f.m_heldBefore = true;
+            f.m_heldAt = f.m_position;
+        }
+        auto skip = m_skipUntil.find(f.m_object.Get());
+        if (skip == m_skipUntil.end() || skip->second <= now)
+        {
+            ++crowd;
+            carriers += carrying ? 1 : 0;
+        }
+        followers.push_back(f);
+    }
+    m_followers = std::move(followers);
 }
 
 void AutoPlayer::Steer(GameScreen& game, double now)
@@ -415,6 +519,8 @@ void AutoPlayer::Steer(GameScreen& game, double now)
     {
         if (platform::Object* item = m_targetItem.Get())
             m_skipUntil[item] = now + SKIP_SECONDS;
+        if (platform::Object* follower = m_targetFollower.Get())
+            m_skipUntil[follower] = now + SKIP_SECONDS;
         platform::Log::Line("autoplay: stuck, choosing again");
         // Backwards and to one side, the other side next time: out of a jam against a corner.
         const float side = (m_backOffs++ % 2 == 0) ? 1.0f : -1.0f;
@@ -433,6 +539,16 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         platform::Log::Line("autoplay: out of reach, choosing again");
         m_sweepSince = -1.0;
         m_sweeping = false;
+        m_nextPlan = now;
+    }
+    // Gone back for someone for long enough and they do not come along: others first.
+    if (m_goal == BotGoal::REGROUP && now - m_regroupSince > REGROUP_PATIENCE)
+    {
+        if (platform::Object* follower = m_targetFollower.Get())
+            m_skipUntil[follower] = now + SKIP_SECONDS;
+        platform::Log::Line("autoplay: they do not come along, choosing again");
+        m_targetFollower = nullptr;
+        m_regroupSince = now;
         m_nextPlan = now;
     }
     if (!m_hasGoal)

@@ -72,6 +72,13 @@ public:
     static constexpr double SWEEP_PATIENCE = 6.0;
     // Pace assumed for the walk to the truck when the clock runs low, units per second.
     static constexpr float ASSUMED_PACE = 4.0f;
+    // A follower far off that moves less than this is held where it is.
+    static constexpr float HEADWAY = 1.0f;
+    // A follower left behind again this near where it was left behind before is caught on something
+    // there: it is left alone for a while, and neither waited for nor counted on.
+    static constexpr float HELD_AGAIN = 1.5f;
+    // Seconds spent going back for the same straggler before it is left alone for a while.
+    static constexpr double REGROUP_PATIENCE = 15.0;
 
     static void Register(platform::TypeRegistry& registry);
 
@@ -86,6 +93,18 @@ private:
         platform::Ref<platform::Object> m_object;
         BotItem m_view;
         int m_node = NavGrid::NONE;
+    };
+    // A follower watched for being left behind.
+    struct Follower
+    {
+        platform::Ref<platform::Object> m_object;
+        glm::vec3 m_position{0.0f};
+        bool m_carrying = false;
+        double m_heldSince = 0.0; // when it was last near the leader or on the move
+        glm::vec3 m_mark{0.0f};   // where it was then
+        bool m_behind = false;
+        bool m_heldBefore = false;
+        glm::vec3 m_heldAt{0.0f}; // where it was last found left behind
     };
 
     void GameplayEvents_GameStarted() { m_playing = true; }
@@ -104,6 +123,9 @@ private:
     void Plan(GameScreen& game, const glm::vec3& leader, double now);
     std::vector<SeenItem> LookAtItems(const std::vector<platform::Object*>& roots);
     bool FindTruck(const std::vector<platform::Object*>& roots, glm::vec3& at) const;
+    // Who of the crowd is left behind now; the crowd and its carriers counted on the way, but for
+    // those left alone for now.
+    void WatchFollowers(const glm::vec3& leader, double now, int& crowd, int& carriers);
     void PushTowards(const glm::vec3& direction, float deflection);
     void LetGo();
     std::vector<platform::Object*> LevelRoots() const;
@@ -127,6 +149,9 @@ private:
     bool m_hasGoal = false;
     BotGoal m_goal = BotGoal::WAIT;
     platform::Ref<platform::Object> m_targetItem;
+    platform::Ref<platform::Object> m_targetFollower; // the straggler gone back for
+    double m_regroupSince = 0.0;                      // since when that one is gone back for
+    std::vector<Follower> m_followers;
     std::string m_lastDecision;
     double m_nextPlan = 0.0;
     std::unordered_map<const platform::Object*, double> m_skipUntil;

@@ -4,20 +4,76 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+namespace
+{
+bool ClockIsLow(const BotSituation& situation)
+{
+    // Once on the way, the margin doubles: a leader faster than the assumed pace would otherwise
+    // turn back for goods at every step nearer the truck, and deliver nothing.
+    const float margin = situation.m_headingToTruck ? 2.0f * BOT_CLOCK_MARGIN : BOT_CLOCK_MARGIN;
+    return situation.m_secondsLeft && *situation.m_secondsLeft <= situation.m_secondsToTruck + margin;
+}
+
+bool TruckIsDue(const BotSituation& situation)
+{
+    if (situation.m_carriers <= 0)
+        return false;
+    return static_cast<float>(situation.m_carriers) >
+               BOT_CARRYING_SHARE * static_cast<float>(situation.m_crowd) ||
+           ClockIsLow(situation) || !situation.m_itemWanted;
+}
+} // namespace
+
 BotGoal ChooseBotGoal(const BotSituation& situation)
 {
-    if (situation.m_carriers > 0)
+    // Goods that cannot reach the truck on their own are worth nothing waiting there, and they are
+    // the nearest to be had when nobody else carries.
+    const int carriersWithUs = situation.m_carriers - situation.m_carriersBehind;
+    if (situation.m_carriersBehind > 0 && carriersWithUs <= 0)
+        return BotGoal::REGROUP;
+    if (!TruckIsDue(situation))
+        return situation.m_itemWanted ? BotGoal::ITEM : BotGoal::WAIT;
+    // Late, what is at hand is delivered first.
+    if (!ClockIsLow(situation) &&
+        ((situation.m_carriersBehind > 0 && situation.m_carriersBehind >= carriersWithUs) ||
+         2 * situation.m_behind > situation.m_crowd))
+        return BotGoal::REGROUP;
+    return BotGoal::TRUCK;
+}
+
+bool BotLeftBehind(bool wasBehind, float distanceToLeader, float secondsHeld)
+{
+    if (wasBehind)
+        return distanceToLeader > BOT_BACK_WITH_US;
+    return distanceToLeader > BOT_LEFT_BEHIND && secondsHeld >= BOT_BEHIND_PATIENCE;
+}
+
+int ChooseBotStraggler(const std::vector<BotStraggler>& stragglers, const std::vector<float>& pathCosts,
+                       int current)
+{
+    const size_t count = std::min(stragglers.size(), pathCosts.size());
+    auto walkPerPerson = [&](size_t i)
     {
-        if (static_cast<float>(situation.m_carriers) >
-            BOT_CARRYING_SHARE * static_cast<float>(situation.m_crowd))
-            return BotGoal::TRUCK;
-        if (situation.m_secondsLeft &&
-            *situation.m_secondsLeft <= situation.m_secondsToTruck + BOT_CLOCK_MARGIN)
-            return BotGoal::TRUCK;
-        if (!situation.m_itemWanted)
-            return BotGoal::TRUCK;
-    }
-    return situation.m_itemWanted ? BotGoal::ITEM : BotGoal::WAIT;
+        float weight = 0.0f;
+        for (size_t j = 0; j < stragglers.size(); ++j)
+        {
+            const glm::vec2 d(stragglers[j].m_position.x - stragglers[i].m_position.x,
+                              stragglers[j].m_position.z - stragglers[i].m_position.z);
+            if (glm::length(d) <= BOT_GROUP_RADIUS)
+                weight += stragglers[j].m_carrying ? 2.0f : 1.0f;
+        }
+        return (pathCosts[i] + BOT_WALK_AT_HAND) / weight;
+    };
+    int best = -1;
+    for (size_t i = 0; i < count; ++i)
+        if (std::isfinite(pathCosts[i]) &&
+            (best < 0 || walkPerPerson(i) < walkPerPerson(static_cast<size_t>(best))))
+            best = static_cast<int>(i);
+    const size_t c = static_cast<size_t>(current);
+    if (best >= 0 && current >= 0 && c < count && std::isfinite(pathCosts[c]) &&
+        walkPerPerson(static_cast<size_t>(best)) > BOT_SWITCH_GAIN * walkPerPerson(c))
+        return current;
+    return best;
 }
 
 bool BotWantsItem(const BotItem& item, int crowd)

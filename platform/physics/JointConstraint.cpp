@@ -63,51 +63,58 @@ void JointConstraint::getInfo1(btConstraintInfo1* info)
     info->nub = 0;
 }
 
-// One row holding the velocity of pivot A minus that of pivot B along axis; its error term is left to
-// the caller.
-void JointConstraint::Row(btConstraintInfo2* info, int row, const Frame& f, const btVector3& axis) const
-{
-    const int s = row * info->rowskip;
-    btVector3 angularA = f.m_armA.cross(axis);
-    btVector3 angularB = f.m_armB.cross(axis);
-    for (int k = 0; k < 3; ++k)
-    {
-        info->m_J1linearAxis[s + k] = axis[k];
-        info->m_J1angularAxis[s + k] = angularA[k];
-        if (info->m_J2linearAxis)
-            info->m_J2linearAxis[s + k] = -axis[k];
-        info->m_J2angularAxis[s + k] = -angularB[k];
-    }
-}
-
-void JointConstraint::getInfo2(btConstraintInfo2* info)
+int JointConstraint::Rows(btScalar fps, Row* rows) const
 {
     const Frame& f = m_frame;
-    const btScalar k = info->fps * JOINT_ERP;
-    int row = 0;
+    const btScalar k = fps * JOINT_ERP;
+    int n = 0;
     for (int i = 0; i < 3; ++i)
     {
         if (m_motion[i] != Motion::LOCKED)
             continue;
-        btVector3 axis = f.m_axes.getColumn(i);
-        Row(info, row, f, axis);
-        const int s = row * info->rowskip;
-        info->m_constraintError[s] = -k * axis.dot(f.m_separation);
-        info->m_lowerLimit[s] = -SIMD_INFINITY;
-        info->m_upperLimit[s] = SIMD_INFINITY;
-        ++row;
+        Row& r = rows[n++];
+        r.m_axis = f.m_axes.getColumn(i);
+        r.m_turnA = f.m_armA.cross(r.m_axis);
+        r.m_turnB = f.m_armB.cross(r.m_axis);
+        r.m_error = -k * r.m_axis.dot(f.m_separation);
+        r.m_lower = -SIMD_INFINITY;
+        r.m_upper = SIMD_INFINITY;
     }
     if (m_limitRow)
     {
-        const btScalar distance = m_limitDistance;
-        Row(info, row, f, m_limitDirection);
-        const int s = row * info->rowskip;
+        Row& r = rows[n++];
+        r.m_axis = m_limitDirection;
+        r.m_turnA = f.m_armA.cross(r.m_axis);
+        r.m_turnB = f.m_armB.cross(r.m_axis);
         // Inside the limit the row lets the anchors close the remaining gap within this step, no more,
         // so a body falling into its limit stops at it instead of a step beyond.
-        info->m_constraintError[s] = info->fps * (m_limit - distance);
+        r.m_error = fps * (m_limit - m_limitDistance);
         // Only pulls the anchors together.
-        info->m_lowerLimit[s] = -SIMD_INFINITY;
-        info->m_upperLimit[s] = 0;
+        r.m_lower = -SIMD_INFINITY;
+        r.m_upper = 0;
+    }
+    return n;
+}
+
+void JointConstraint::getInfo2(btConstraintInfo2* info)
+{
+    Row rows[MAX_ROWS];
+    const int n = Rows(info->fps, rows);
+    for (int row = 0; row < n; ++row)
+    {
+        const Row& r = rows[row];
+        const int s = row * info->rowskip;
+        for (int k = 0; k < 3; ++k)
+        {
+            info->m_J1linearAxis[s + k] = r.m_axis[k];
+            info->m_J1angularAxis[s + k] = r.m_turnA[k];
+            if (info->m_J2linearAxis)
+                info->m_J2linearAxis[s + k] = -r.m_axis[k];
+            info->m_J2angularAxis[s + k] = -r.m_turnB[k];
+        }
+        info->m_constraintError[s] = r.m_error;
+        info->m_lowerLimit[s] = r.m_lower;
+        info->m_upperLimit[s] = r.m_upper;
     }
 }
 

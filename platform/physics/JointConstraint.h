@@ -24,6 +24,17 @@ public:
     JointConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotA, const btVector3& pivotB,
                     const btMatrix3x3& axesA, const std::array<Motion, 3>& motion, btScalar limit);
 
+    // One row: the velocity of pivot A minus that of pivot B along the axis (the turns are each arm
+    // crossed with it), driven by the error term within the bounds.
+    struct Row
+    {
+        btVector3 m_axis, m_turnA, m_turnB;
+        btScalar m_error, m_lower, m_upper;
+    };
+    static constexpr int MAX_ROWS = 4;
+    // The rows the last getInfo1 counted, in the order getInfo2 writes them, for steps of 1/fps.
+    int Rows(btScalar fps, Row* rows) const;
+
     void getInfo1(btConstraintInfo1* info) override;
     void getInfo2(btConstraintInfo2* info) override;
     void setParam(int, btScalar, int) override {}
@@ -39,7 +50,6 @@ private:
     Frame Current() const;
     // The direction and length of the separation along the limited axes; false without any.
     bool LimitRow(const Frame& frame, btVector3& direction, btScalar& distance) const;
-    void Row(btConstraintInfo2* info, int row, const Frame& frame, const btVector3& axis) const;
 
     btVector3 m_pivotA, m_pivotB;
     btMatrix3x3 m_axesA;

@@ -2,6 +2,9 @@
 
 #include "platform/physics/JointConstraint.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
 #include <algorithm>
 #include <typeinfo>
 
@@ -88,6 +91,164 @@ inline btScalar Larger(btScalar residual, btScalar row)
 
 } // namespace
 #endif
+
+namespace
+{
+// A body the solver would move this step.
+bool Moves(const btCollisionObject& body)
+{
+    return !body.isStaticObject() && body.isActive();
+}
+// A simulated body whose island sleeps: nothing that moves touches it.
+bool Resting(const btCollisionObject& body)
+{
+    return !body.isStaticOrKinematicObject() && !body.isActive();
+}
+} // namespace
+
+// With all islands solved in one pass the world hands over sleeping islands too: their bodies, resting
+// contacts and joints. Those touch nothing that moves (an island wakes whole), so leaving them out
+// changes no moving body, and sleeping bodies stay where they fell asleep, as when islands are solved
+// one by one.
+btScalar PhysicsSolver::solveGroup(btCollisionObject** bodies, int numBodies,
+                                   btPersistentManifold** manifolds, int numManifolds,
+                                   btTypedConstraint** constraints, int numConstraints,
+                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                   btDispatcher* dispatcher)
+{
+    m_manifolds.clear();
+    m_constraints.clear();
+    m_bodies.clear();
+    bool resting = false; // a kept contact or joint holds a sleeping body
+    for (int i = 0; i < numManifolds; ++i)
+    {
+        const btCollisionObject& a = *manifolds[i]->getBody0();
+        const btCollisionObject& b = *manifolds[i]->getBody1();
+        if (!Moves(a) && !Moves(b))
+            continue;
+        m_manifolds.push_back(manifolds[i]);
+        resting = resting || Resting(a) || Resting(b);
+    }
+    for (int i = 0; i < numConstraints; ++i)
+    {
+        const btRigidBody& a = constraints[i]->getRigidBodyA();
+        const btRigidBody& b = constraints[i]->getRigidBodyB();
+        if (!Moves(a) && !Moves(b))
+            continue;
+        m_constraints.push_back(constraints[i]);
+        resting = resting || Resting(a) || Resting(b);
+    }
+    // A sleeping body that a kept contact or joint still holds (one that joins no island) needs all the
+    // bodies as handed over.
+    for (int i = 0; i < numBodies; ++i)
+        if (resting || !Resting(*bodies[i]))
+            m_bodies.push_back(bodies[i]);
+    return btSequentialImpulseConstraintSolver::solveGroup(
+        m_bodies.data(), int(m_bodies.size()), m_manifolds.data(), int(m_manifolds.size()),
+        m_constraints.data(), int(m_constraints.size()), info, debugDrawer, dispatcher);
+}
+
+// Our joints know the shape of their rows, so the rows are built here directly: the library's
+// arithmetic for each row, in its order, without its general per-row set-up.
+void PhysicsSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& info)
+{
+    for (int i = 0; i < numConstraints; ++i)
+        if (typeid(*constraints[i]) != typeid(JointConstraint) || constraints[i]->getJointFeedback())
+        {
+            btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, info);
+            return;
+        }
+    m_tmpConstraintSizesPool.resizeNoInitialize(numConstraints);
+    int total = 0;
+    for (int i = 0; i < numConstraints; ++i)
+    {
+        auto& joint = static_cast<JointConstraint&>(*constraints[i]);
+        btTypedConstraint::btConstraintInfo1& size = m_tmpConstraintSizesPool[i];
+        joint.internalSetAppliedImpulse(0);
+        if (joint.isEnabled())
+            joint.JointConstraint::getInfo1(&size);
+        else
+            size.m_numConstraintRows = size.nub = 0;
+        total += size.m_numConstraintRows;
+    }
+    m_tmpSolverNonContactConstraintPool.resizeNoInitialize(total);
+    int row = 0;
+    for (int i = 0; i < numConstraints; ++i)
+    {
+        const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
+        if (rows == 0)
+            continue;
+        auto& joint = static_cast<JointConstraint&>(*constraints[i]);
+        const int bodyA = getOrInitSolverBody(joint.getRigidBodyA(), info.m_timeStep);
+        const int bodyB = getOrInitSolverBody(joint.getRigidBodyB(), info.m_timeStep);
+        BuildRows(&m_tmpSolverNonContactConstraintPool[row], joint, bodyA, bodyB, info);
+        row += rows;
+    }
+}
+
+void PhysicsSolver::BuildRows(btSolverConstraint* rows, JointConstraint& joint, int bodyA, int bodyB,
+                              const btContactSolverInfo& info)
+{
+    const int iterations = joint.getOverrideNumSolverIterations() > 0 ? joint.getOverrideNumSolverIterations()
+                                                                      : info.m_numIterations;
+    m_maxOverrideNumSolverIterations = std::max(m_maxOverrideNumSolverIterations, iterations);
+    const btRigidBody& a = joint.getRigidBodyA();
+    const btRigidBody& b = joint.getRigidBodyB();
+    const btSolverBody& solverA = m_tmpSolverBodyPool[bodyA];
+    const btSolverBody& solverB = m_tmpSolverBodyPool[bodyB];
+    // What each body's velocities will be before any row acts: this step's outside pushes added.
+    const btVector3 none(0, 0, 0);
+    const btVector3 velocityA =
+        a.getLinearVelocity() + (solverA.m_originalBody ? solverA.m_externalForceImpulse : none);
+    const btVector3 spinA =
+        a.getAngularVelocity() + (solverA.m_originalBody ? solverA.m_externalTorqueImpulse : none);
+    const btVector3 velocityB =
+        b.getLinearVelocity() + (solverB.m_originalBody ? solverB.m_externalForceImpulse : none);
+    const btVector3 spinB =
+        b.getAngularVelocity() + (solverB.m_originalBody ? solverB.m_externalTorqueImpulse : none);
+    const btScalar breaking = joint.getBreakingImpulseThreshold();
+
+    JointConstraint::Row shapes[JointConstraint::MAX_ROWS];
+    const int n = joint.Rows(btScalar(1) / info.m_timeStep, shapes);
+    for (int i = 0; i < n; ++i)
+    {
+        const JointConstraint::Row& shape = shapes[i];
+        btSolverConstraint& c = rows[i];
+        c.m_contactNormal1 = shape.m_axis;
+        c.m_relpos1CrossNormal = shape.m_turnA;
+        c.m_contactNormal2 = -shape.m_axis;
+        c.m_relpos2CrossNormal = -shape.m_turnB;
+        c.m_lowerLimit = shape.m_lower <= -breaking ? -breaking : shape.m_lower;
+        c.m_upperLimit = shape.m_upper >= breaking ? breaking : shape.m_upper;
+        // The library sets the global mixing only on a joint's first row.
+        c.m_cfm = i == 0 ? info.m_globalCfm : btScalar(0);
+        c.m_appliedImpulse = 0;
+        c.m_appliedPushImpulse = 0;
+        c.m_friction = 0;
+        c.m_rhsPenetration = 0;
+        c.m_originalContactPoint = &joint;
+        c.m_overrideNumSolverIterations = iterations;
+        c.m_frictionIndex = 0;
+        c.m_solverBodyIdA = bodyA;
+        c.m_solverBodyIdB = bodyB;
+
+        const btVector3 turnA = a.getInvInertiaTensorWorld() * c.m_relpos1CrossNormal;
+        const btVector3 turnB = b.getInvInertiaTensorWorld() * c.m_relpos2CrossNormal;
+        c.m_angularComponentA = turnA * a.getAngularFactor();
+        c.m_angularComponentB = turnB * b.getAngularFactor();
+        btScalar sum = (c.m_contactNormal1 * a.getInvMass()).dot(c.m_contactNormal1);
+        sum += turnA.dot(c.m_relpos1CrossNormal);
+        sum += (c.m_contactNormal2 * b.getInvMass()).dot(c.m_contactNormal2);
+        sum += turnB.dot(c.m_relpos2CrossNormal);
+        c.m_jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? btScalar(1) / sum : btScalar(0);
+
+        const btScalar along = c.m_contactNormal1.dot(velocityA) + c.m_relpos1CrossNormal.dot(spinA) +
+                               (c.m_contactNormal2.dot(velocityB) + c.m_relpos2CrossNormal.dot(spinB));
+        const btScalar velocityError = btScalar(0) - along * info.m_damping;
+        c.m_rhs = shape.m_error * c.m_jacDiagABInv + velocityError * c.m_jacDiagABInv;
+    }
+}
 
 // Joint rows that share no moving body commute exactly: each reads and writes only its own two
 // bodies. The library's order is kept for the joint rows of every body, and rows of one level (which

@@ -7,6 +7,8 @@
 namespace platform
 {
 
+class JointConstraint;
+
 // The world's constraint solver: the library's sequential impulse solver with its passes over the
 // rows done here, inline and four lanes at a time. Every row sees the same arithmetic in the same
 // order as in the library's passes, and joint rows are only reordered where they share no moving
@@ -15,7 +17,15 @@ namespace platform
 // friction) and constraints that solve themselves go to the library's passes.
 class PhysicsSolver : public btSequentialImpulseConstraintSolver
 {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                        btDispatcher* dispatcher) override;
+
 protected:
+    void convertJoints(btTypedConstraint** constraints, int numConstraints,
+                       const btContactSolverInfo& info) override;
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds,
                                   btTypedConstraint** constraints, int numConstraints,
@@ -38,7 +48,13 @@ private:
         Kind m_kind;
     };
     void Schedule(const btContactSolverInfo& info);
+    void BuildRows(btSolverConstraint* rows, JointConstraint& joint, int bodyA, int bodyB,
+                   const btContactSolverInfo& info);
 
+    // What is left of a solve's bodies, contacts and joints once those of sleeping islands are out.
+    std::vector<btCollisionObject*> m_bodies;
+    std::vector<btPersistentManifold*> m_manifolds;
+    std::vector<btTypedConstraint*> m_constraints;
     // Whether this solve's rows are all ours to pass over; found at its first iteration.
     bool m_inline = false;
     std::vector<Step> m_ordered;  // as solved

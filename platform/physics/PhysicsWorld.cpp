@@ -20,6 +20,11 @@ namespace
 constexpr float GRAVITY_Y = -9.81f;
 constexpr float POSE_EPSILON = 1e-5f;
 
+bool SamePlace(const Transform::Pose& a, const Transform::Pose& b)
+{
+    return a.m_position == b.m_position && a.m_rotation == b.m_rotation && a.m_scale == b.m_scale;
+}
+
 bool Near(const btTransform& a, const btTransform& b)
 {
     if ((a.getOrigin() - b.getOrigin()).length2() > POSE_EPSILON * POSE_EPSILON)
@@ -291,10 +296,11 @@ void PhysicsWorld::DetectChanges()
     Pose parentPose;
     for (Rigidbody* b : m_bodies)
     {
-        const Transform* parent = b->m_transform->Parent();
+        const Transform& t = *b->m_transform;
+        const Transform* parent = t.Parent();
         if (!parent)
         {
-            b->m_pose = b->m_transform->WorldPose();
+            b->m_pose = t.WorldPose();
             continue;
         }
         if (parent != lastParent)
@@ -302,7 +308,18 @@ void PhysicsWorld::DetectChanges()
             parentPose = parent->WorldPose();
             lastParent = parent;
         }
-        b->m_pose = b->m_transform->PoseIn(parentPose);
+        if (b->m_written && t.LocalPosition() == b->m_writtenLocalPosition &&
+            t.LocalRotation() == b->m_writtenLocalRotation && SamePlace(parentPose, b->m_writtenParent))
+        {
+            // Nothing moved it since the write-back: its world pose is the one the world left.
+            b->m_pose.m_position = b->m_syncedPosition;
+            b->m_pose.m_rotation = b->m_syncedRotation;
+            b->m_pose.m_scale = parentPose.m_scale * t.LocalScale();
+            b->m_pose.m_depth = parentPose.m_depth + 1;
+            continue;
+        }
+        b->m_written = false;
+        b->m_pose = t.PoseIn(parentPose);
     }
     m_triggerCount = 0;
     for (Collider* c : m_colliders)
@@ -372,29 +389,47 @@ void PhysicsWorld::SyncPoses(double step)
 void PhysicsWorld::ApplyQueued(double step)
 {
     const btScalar dt = btScalar(step);
+    using M = Rigidbody::ForceMode;
+    constexpr unsigned FORCE = 1u << int(M::FORCE), ACCELERATION = 1u << int(M::ACCELERATION),
+                       IMPULSE = 1u << int(M::IMPULSE), VELOCITY_CHANGE = 1u << int(M::VELOCITY_CHANGE);
     for (Rigidbody* b : m_bodies)
     {
-        if (!b->m_hasQueued)
+        const unsigned modes = b->m_queuedModes;
+        if (!modes)
             continue;
-        b->m_hasQueued = false;
+        b->m_queuedModes = 0;
         auto& f = b->m_queuedForce;
         auto& t = b->m_queuedTorque;
         if (b->m_body && !b->m_isKinematic)
         {
+            // Only the modes used (the puppet queues accelerations alone), summed in one order.
             btRigidBody& rb = *b->m_body;
-            using M = Rigidbody::ForceMode;
             const btScalar invMass = rb.getInvMass();
-            btVector3 dv = ToBt(f[int(M::FORCE)]) * (invMass * dt) + ToBt(f[int(M::ACCELERATION)]) * dt +
-                           ToBt(f[int(M::IMPULSE)]) * invMass + ToBt(f[int(M::VELOCITY_CHANGE)]);
-            btVector3 dw =
-                rb.getInvInertiaTensorWorld() * (ToBt(t[int(M::FORCE)]) * dt + ToBt(t[int(M::IMPULSE)])) +
-                ToBt(t[int(M::ACCELERATION)]) * dt + ToBt(t[int(M::VELOCITY_CHANGE)]);
+            btVector3 dv(0, 0, 0), dw(0, 0, 0);
+            if (modes & FORCE)
+                dv = ToBt(f[int(M::FORCE)]) * (invMass * dt);
+            if (modes & ACCELERATION)
+                dv += ToBt(f[int(M::ACCELERATION)]) * dt;
+            if (modes & IMPULSE)
+                dv += ToBt(f[int(M::IMPULSE)]) * invMass;
+            if (modes & VELOCITY_CHANGE)
+                dv += ToBt(f[int(M::VELOCITY_CHANGE)]);
+            if (modes & (FORCE | IMPULSE))
+                dw = rb.getInvInertiaTensorWorld() * (ToBt(t[int(M::FORCE)]) * dt + ToBt(t[int(M::IMPULSE)]));
+            if (modes & ACCELERATION)
+                dw += ToBt(t[int(M::ACCELERATION)]) * dt;
+            if (modes & VELOCITY_CHANGE)
+                dw += ToBt(t[int(M::VELOCITY_CHANGE)]);
             rb.setLinearVelocity(rb.getLinearVelocity() + dv * rb.getLinearFactor());
             rb.setAngularVelocity(rb.getAngularVelocity() + dw * rb.getAngularFactor());
             rb.activate(true);
         }
-        f.fill(glm::vec3(0.0f));
-        t.fill(glm::vec3(0.0f));
+        for (int m = 0; m < Rigidbody::MODES; ++m)
+            if (modes & (1u << m))
+            {
+                f[m] = glm::vec3(0.0f);
+                t[m] = glm::vec3(0.0f);
+            }
     }
 }
 
@@ -440,8 +475,7 @@ void PhysicsWorld::WriteBack()
             glm::quat rotation = b->m_readRotation;
             if (const Transform* parent = t.Parent())
             {
-                // Into the parent's space, then back out the way DetectChanges reads it, so the next
-                // step compares like with like.
+                // Into the parent's space.
                 if (parent != lastParent || b->m_pose.m_depth != lastDepth)
                 {
                     p = parent->WorldPose();
@@ -449,11 +483,14 @@ void PhysicsWorld::WriteBack()
                     lastParent = parent;
                     lastDepth = b->m_pose.m_depth;
                 }
+                // The transform's world pose is now the body's, up to rounding: the next step takes it
+                // as synced while these locals and the parent's pose hold.
                 t.SetLocalPosition((inverse * (position - p.m_position)) / p.m_scale);
                 t.SetLocalRotation(glm::normalize(inverse * rotation));
-                const Pose written = t.PoseIn(p);
-                position = written.m_position;
-                rotation = written.m_rotation;
+                b->m_written = true;
+                b->m_writtenLocalPosition = t.LocalPosition();
+                b->m_writtenLocalRotation = t.LocalRotation();
+                b->m_writtenParent = p;
             }
             else
             {

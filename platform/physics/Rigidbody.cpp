@@ -117,18 +117,6 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& velocity)
     }
 }
 
-void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode)
-{
-    m_queuedForce[static_cast<int>(mode)] += force;
-    m_hasQueued = true;
-}
-
-void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode)
-{
-    m_queuedTorque[static_cast<int>(mode)] += torque;
-    m_hasQueued = true;
-}
-
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode)
 {
     AddForce(force, mode);
@@ -160,6 +148,7 @@ glm::quat Rigidbody::Rotation() const
 
 void Rigidbody::SetPosition(const glm::vec3& position)
 {
+    m_written = false; // placed here, not by the world
     GetTransform().SetPosition(position);
     if (m_body)
     {
@@ -177,6 +166,7 @@ void Rigidbody::SetPosition(const glm::vec3& position)
 
 void Rigidbody::SetRotation(const glm::quat& rotation)
 {
+    m_written = false; // placed here, not by the world
     GetTransform().SetRotation(rotation);
     if (m_body)
     {

@@ -66,8 +66,16 @@ public:
     void SetAngularVelocity(const glm::vec3& velocity);
 
     // Queued for the next physics step; ignored by kinematic bodies.
-    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::FORCE);
-    void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::FORCE);
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::FORCE)
+    {
+        m_queuedForce[static_cast<int>(mode)] += force;
+        m_queuedModes |= uint8_t(1u << static_cast<int>(mode));
+    }
+    void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::FORCE)
+    {
+        m_queuedTorque[static_cast<int>(mode)] += torque;
+        m_queuedModes |= uint8_t(1u << static_cast<int>(mode));
+    }
     void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
                             ForceMode mode = ForceMode::FORCE);
 
@@ -119,7 +127,7 @@ private:
     glm::vec3 m_angularVelocity{0.0f};
     std::array<glm::vec3, MODES> m_queuedForce{};
     std::array<glm::vec3, MODES> m_queuedTorque{};
-    bool m_hasQueued = false;
+    uint8_t m_queuedModes = 0; // a bit for each mode with something queued
 
     // Kept by the world while the body is in it.
     PhysicsWorld* m_world = nullptr;
@@ -142,6 +150,12 @@ private:
     btVector3 m_inertia{0, 0, 0};     // principal moments at the mass
     glm::vec3 m_syncedPosition{0.0f}; // the transform's pose as the world last left it
     glm::quat m_syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // What the last write-back set on a transform below a parent, and the parent's pose then: while
+    // both hold, the transform's world pose is the synced one and needs no fresh walk.
+    bool m_written = false;
+    glm::vec3 m_writtenLocalPosition{0.0f};
+    glm::quat m_writtenLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Transform::Pose m_writtenParent;
     uint32_t m_layerBits = 0;    // layers of its solid colliders
     uint32_t m_collidesBits = 0; // layers those collide with
     uintptr_t m_collisionGroup = 0;

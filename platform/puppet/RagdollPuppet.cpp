@@ -26,18 +26,33 @@ Transform* FindByName(Transform& root, const std::string& name)
     return nullptr;
 }
 
-// The rotation from a to b as angle times axis, the short way round.
-glm::vec3 RotationVector(const glm::quat& from, const glm::quat& to)
+// The rotation a quaternion makes, as angle times axis, the short way round.
+glm::vec3 RotationVector(glm::quat delta)
 {
-    glm::quat delta = to * glm::inverse(from);
     if (delta.w < 0.0f)
         delta = -delta;
     const glm::vec3 axis(delta.x, delta.y, delta.z);
-    const float sinHalf = glm::length(axis);
-    if (sinHalf < 1e-6f)
+    const float sinHalf2 = glm::dot(axis, axis);
+    if (sinHalf2 < 1e-12f)
         return axis * 2.0f;
+    // Below a half-angle of about 6 degrees (the turns of one step) a short series stands in for
+    // the arc tangent: angle / sinHalf = 2 atan(t) / (t w) with t = sinHalf / w.
+    if (sinHalf2 < 0.01f * delta.w * delta.w)
+    {
+        const float t2 = sinHalf2 / (delta.w * delta.w);
+        const float series =
+            1.0f + t2 * (-1.0f / 3.0f + t2 * (1.0f / 5.0f + t2 * (-1.0f / 7.0f + t2 / 9.0f)));
+        return axis * (2.0f * series / delta.w);
+    }
+    const float sinHalf = std::sqrt(sinHalf2);
     const float angle = 2.0f * std::atan2(sinHalf, delta.w);
     return axis * (angle / sinHalf);
+}
+
+// The rotation from a to b as angle times axis, the short way round.
+glm::vec3 RotationVector(const glm::quat& from, const glm::quat& to)
+{
+    return RotationVector(to * glm::inverse(from));
 }
 
 constexpr float MAX_PULL_DISTANCE = 0.5f;
@@ -147,6 +162,8 @@ void RagdollPuppet::Collect()
             for (size_t i = 0; i < m_bones.size(); ++i)
                 if (m_bones[i].m_target == up)
                     b.m_parent = static_cast<int>(i);
+        if (b.m_parent >= 0 && m_bones[b.m_parent].m_target == bone->Parent())
+            b.m_targetParent = b.m_parent;
         m_bones.push_back(b);
     }
     m_ragdoll = &ragdoll->GetObject();
@@ -218,15 +235,33 @@ void RagdollPuppet::Drive(float step)
     const float pin = m_pinWeight * m_aliveBlend;
     const float muscle = m_muscleWeight * m_aliveBlend;
     const float limit = glm::radians(m_jointLimit);
-    for (Bone& bone : m_bones)
+    // Past the limit exactly when the half-angle's cosine is below this.
+    const float cosHalfLimit = std::cos(0.5f * limit);
+    m_read.resize(m_bones.size());
+    for (size_t i = 0; i < m_bones.size(); ++i)
     {
+        Bone& bone = m_bones[i];
+        Read& read = m_read[i];
+        read.m_target = nullptr;
+        read.m_hasBody = false;
         Rigidbody* body = bone.m_body.Get();
         const Transform* targetBone = bone.m_target.Get();
-        if (!body || !targetBone)
+        if (!body)
             continue;
-        const Transform::Pose targetPose = targetBone->WorldPose();
-        const glm::vec3 target = targetPose.m_position;
-        const glm::quat targetRotation = targetPose.m_rotation;
+        read.m_rotation = body->Rotation();
+        read.m_angularVelocity = body->AngularVelocity();
+        read.m_hasBody = true;
+        if (!targetBone)
+            continue;
+        // Parents come first: a target right below the previous bones' one continues from its pose.
+        const Transform* targetParent = targetBone->Parent();
+        read.m_targetPose =
+            bone.m_targetParent >= 0 && m_read[bone.m_targetParent].m_target == targetParent && targetParent
+                ? targetBone->PoseIn(m_read[bone.m_targetParent].m_targetPose)
+                : targetBone->WorldPose();
+        read.m_target = targetBone;
+        const glm::vec3 target = read.m_targetPose.m_position;
+        const glm::quat targetRotation = read.m_targetPose.m_rotation;
         const glm::vec3 targetVelocity = (target - bone.m_lastTarget) / step;
         const glm::vec3 targetSpin = RotationVector(bone.m_lastTargetRotation, targetRotation) / step;
         bone.m_lastTarget = target;
@@ -247,21 +282,22 @@ void RagdollPuppet::Drive(float step)
         }
         glm::vec3 turn(0.0f);
         if (muscle > 0.0f)
-            turn += (RotationVector(body->Rotation(), targetRotation) * m_muscleStrength +
-                     (targetSpin - body->AngularVelocity()) * m_muscleDamping) *
+            turn += (RotationVector(read.m_rotation, targetRotation) * m_muscleStrength +
+                     (targetSpin - read.m_angularVelocity) * m_muscleDamping) *
                     muscle;
-        if (bone.m_parent >= 0)
+        if (bone.m_parent >= 0 && m_read[bone.m_parent].m_hasBody)
         {
             // The joint's angular limit: a stiff spring past the cone around the rest pose.
-            Rigidbody* parent = m_bones[bone.m_parent].m_body.Get();
-            if (parent)
+            const Read& parent = m_read[bone.m_parent];
+            glm::quat back = parent.m_rotation * bone.m_restRelative * glm::inverse(read.m_rotation);
+            if (back.w < 0.0f)
+                back = -back;
+            if (back.w * back.w < cosHalfLimit * cosHalfLimit * glm::dot(back, back))
             {
-                const glm::quat rest = parent->Rotation() * bone.m_restRelative;
-                const glm::vec3 back = RotationVector(body->Rotation(), rest);
-                const float angle = glm::length(back);
-                if (angle > limit)
-                    turn += back * ((angle - limit) / angle * m_limitStrength) +
-                            (parent->AngularVelocity() - body->AngularVelocity()) * 5.0f;
+                const glm::vec3 vector = RotationVector(back);
+                const float angle = glm::length(vector);
+                turn += vector * ((angle - limit) / angle * m_limitStrength) +
+                        (parent.m_angularVelocity - read.m_angularVelocity) * 5.0f;
             }
         }
         if (Finite(turn) && turn != glm::vec3(0.0f))

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -37,6 +38,7 @@ public:
         Ref<Rigidbody> m_body;
         Ref<Transform> m_target;
         int m_parent = -1;                                // bone index of the body it is jointed to
+        int m_targetParent = -1;                          // bone index whose target is its target's parent
         glm::quat m_restRelative{1.0f, 0.0f, 0.0f, 0.0f}; // rotation relative to the parent at rest
         glm::vec3 m_lastTarget{0.0f};
         glm::quat m_lastTargetRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -89,7 +91,18 @@ private:
     float m_fadeInTime = 0.5f;
     Mode m_mode = Mode::ACTIVE;
 
+    // What one step of the drive read of each bone, for the bones below it.
+    struct Read
+    {
+        const Transform* m_target = nullptr; // whose pose m_targetPose is; nullptr when not read
+        Transform::Pose m_targetPose;
+        bool m_hasBody = false;
+        glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 m_angularVelocity{0.0f};
+    };
+
     std::vector<Bone> m_bones;
+    std::vector<Read> m_read;
     Ref<Object> m_ragdoll;
     bool m_alive = true;
     float m_aliveBlend = 1.0f;

@@ -24,9 +24,91 @@ TEST(BotRules, GoalFollowsWhatTheCrowdCarriesAndTheClock)
         {"clock low, empty hands", {10, 0, 1.0f, 5.0f, true}, BotGoal::ITEM},
         {"nothing left, something carried", {10, 1, 30.0f, 5.0f, false}, BotGoal::TRUCK},
         {"nothing left, nothing carried", {10, 0, 30.0f, none, false}, BotGoal::WAIT},
+        {"on the way, the clock no longer quite low", {10, 1, 12.0f, 5.0f, true, 0, 0, true}, BotGoal::TRUCK},
+        {"on the way, plenty of time again", {10, 1, 14.5f, 5.0f, true, 0, 0, true}, BotGoal::ITEM},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseBotGoal(c.m_situation), c.m_expected) << c.m_what;
+}
+
+TEST(BotRules, GoalGoesBackForThoseLeftBehindRatherThanWaitForThem)
+{
+    struct Case
+    {
+        const char* m_what;
+        BotSituation m_situation; // crowd, carriers, clock, walk to the truck, item wanted, behind, carrying
+        BotGoal m_expected;
+    };
+    const Case cases[] = {
+        {"every carrier is held behind a shelf", {5, 3, 30.0f, 5.0f, true, 3, 3}, BotGoal::REGROUP},
+        {"the others delivered, the last carrier is held", {5, 1, 30.0f, 5.0f, true, 1, 1}, BotGoal::REGROUP},
+        {"the last carrier is held and nothing is left", {5, 1, 30.0f, 5.0f, false, 1, 1}, BotGoal::REGROUP},
+        {"as many carriers behind as with the leader", {6, 4, 30.0f, 5.0f, true, 2, 2}, BotGoal::REGROUP},
+        {"more carriers with the leader: deliver first", {6, 4, 30.0f, 5.0f, true, 1, 1}, BotGoal::TRUCK},
+        {"most of the crowd is behind, empty-handed", {10, 6, 30.0f, 5.0f, true, 6, 0}, BotGoal::REGROUP},
+        {"half the crowd behind, empty-handed", {10, 6, 30.0f, 5.0f, true, 5, 0}, BotGoal::TRUCK},
+        {"the clock runs low: what is at hand goes first", {10, 2, 8.0f, 5.0f, true, 1, 1}, BotGoal::TRUCK},
+        {"people behind while goods are fetched", {10, 0, 30.0f, 5.0f, true, 8, 0}, BotGoal::ITEM},
+        {"a carrier behind while others carry too few", {10, 3, 30.0f, 5.0f, true, 1, 1}, BotGoal::ITEM},
+        {"only empty hands behind, nothing to fetch", {10, 0, 30.0f, 0.0f, false, 2, 0}, BotGoal::WAIT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseBotGoal(c.m_situation), c.m_expected) << c.m_what;
+}
+
+TEST(BotRules, AFollowerIsLeftBehindOnceHeldFarOffAndBackOnlyWhenClose)
+{
+    struct Case
+    {
+        const char* m_what;
+        bool m_wasBehind;
+        float m_distance;
+        float m_secondsHeld;
+        bool m_expected;
+    };
+    const float far = BOT_LEFT_BEHIND + 1.0f;
+    const float between = 0.5f * (BOT_LEFT_BEHIND + BOT_BACK_WITH_US);
+    const Case cases[] = {
+        {"far and held long enough", false, far, BOT_BEHIND_PATIENCE, true},
+        {"far, held only a moment", false, far, BOT_BEHIND_PATIENCE - 0.1f, false},
+        {"held long but with the crowd", false, BOT_LEFT_BEHIND - 0.1f, 30.0f, false},
+        {"fetched half way: still behind", true, between, 0.0f, true},
+        {"not yet behind at the same distance", false, between, 30.0f, false},
+        {"close again: back with the crowd", true, BOT_BACK_WITH_US - 0.1f, 0.0f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BotLeftBehind(c.m_wasBehind, c.m_distance, c.m_secondsHeld), c.m_expected) << c.m_what;
+}
+
+TEST(BotRules, StragglersAreFetchedBiggestGroupPerWalkFirst)
+{
+    const float unreachable = std::numeric_limits<float>::infinity();
+    auto at = [](float x, bool carrying = false) { return BotStraggler{{x, 0, 0}, carrying}; };
+    struct Case
+    {
+        const char* m_what;
+        std::vector<BotStraggler> m_stragglers;
+        std::vector<float> m_costs;
+        int m_expected;
+        int m_current = -1;
+    };
+    // Stragglers at x = 20 and more stand far enough from the one at 0 to be a group of their own.
+    const Case cases[] = {
+        {"the nearer of two alone", {at(0), at(20)}, {12, 6}, 1},
+        {"three together a little farther beat one alone",
+         {at(0), at(20), at(21), at(22)},
+         {6, 12, 11, 13},
+         2},
+        {"a carrier alone outweighs one empty-handed", {at(0, true), at(20)}, {10, 8}, 0},
+        {"one with no way to it is left", {at(0), at(20)}, {unreachable, 30}, 1},
+        {"the current one is kept against a slightly better one", {at(0), at(20)}, {8, 7}, 0, 0},
+        {"the current one gives way to a clearly better one", {at(0), at(20)}, {20, 2}, 1, 0},
+        {"the current one, cut off by now, gives way", {at(0), at(20)}, {unreachable, 30}, 1, 0},
+        {"none can be reached", {at(0)}, {unreachable}, -1},
+        {"nobody behind", {}, {}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseBotStraggler(c.m_stragglers, c.m_costs, c.m_current), c.m_expected) << c.m_what;
 }
 
 TEST(BotRules, WantedItemWithTheMostValuePerWalk)

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSolver.h"
 #include "platform/physics/JointConstraint.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ using Motion = JointConstraint::Motion;
 
 // A heap of boxes, capsules and balls falling onto a floor and each other, chains of them held by
 // locked and limited joints (one to the world), and a kinematic paddle sweeping through: contacts,
-// friction, joint rows and a limit that is sometimes slack. Every body's final state, bit for bit.
+// friction, joint rows and a limit that is sometimes slack; aside, a short stack of boxes and a pair
+// of jointed balls that come to rest and fall asleep. Every body's final state, bit for bit.
 struct Heap
 {
     btDefaultCollisionConfiguration m_configuration;
@@ -51,12 +53,13 @@ struct Heap
         m_world->addConstraint(m_joints.back().get(), true);
     }
 
-    Heap(std::unique_ptr<btSequentialImpulseConstraintSolver> solver, int solverMode)
+    Heap(std::unique_ptr<btSequentialImpulseConstraintSolver> solver, int solverMode, bool oneIsland)
         : m_solver(std::move(solver))
     {
         m_world = std::make_unique<btDiscreteDynamicsWorld>(&m_dispatcher, &m_broadphase, m_solver.get(),
                                                             &m_configuration);
         m_world->getSolverInfo().m_solverMode = solverMode;
+        m_world->getSimulationIslandManager()->setSplitIslands(!oneIsland);
         Add(new btBoxShape(btVector3(20, 0.5f, 20)), 0, btVector3(0, -0.5f, 0), btQuaternion::getIdentity());
         for (int i = 0; i < 24; ++i)
         {
@@ -79,6 +82,15 @@ struct Heap
                  {Motion::LIMITED, Motion::LOCKED, Motion::LIMITED}, 0.15f);
         Join(*m_bodies[24], btTypedConstraint::getFixedBody(), btVector3(0, 0.1f, 0), btVector3(0.5f, 4, 0),
              {Motion::LIMITED, Motion::LIMITED, Motion::LIMITED}, 0.6f);
+        for (int i = 0; i < 3; ++i)
+            Add(new btBoxShape(btVector3(0.3f, 0.2f, 0.3f)), 1.0f, btVector3(8, 0.25f + 0.45f * i, 0.05f * i),
+                btQuaternion(btVector3(0, 1, 0), 0.3f * i));
+        btRigidBody* left =
+            Add(new btSphereShape(0.2f), 1.0f, btVector3(8, 0.3f, 3), btQuaternion::getIdentity());
+        btRigidBody* right =
+            Add(new btSphereShape(0.2f), 1.0f, btVector3(8.5f, 0.3f, 3), btQuaternion::getIdentity());
+        Join(*left, *right, btVector3(0.25f, 0, 0), btVector3(-0.25f, 0, 0),
+             {Motion::LOCKED, Motion::LOCKED, Motion::LOCKED}, 0);
         btRigidBody* paddle = Add(new btBoxShape(btVector3(0.1f, 0.4f, 1.5f)), 0, btVector3(-2, 0.4f, 0),
                                   btQuaternion::getIdentity());
         paddle->setCollisionFlags(paddle->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -114,30 +126,40 @@ struct Heap
 
 TEST(PhysicsSolverTest, EndsInTheLibrarySolversStateToTheBit)
 {
+    const int world = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
     const struct
     {
         const char* m_name;
         int m_mode;
+        bool m_oneIsland;
     } cases[] = {
-        {"the world's mode", SOLVER_USE_WARMSTARTING | SOLVER_SIMD},
-        {"two friction directions", SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS},
-        {"no warm start", SOLVER_SIMD},
-        {"random order (the library's passes)", SOLVER_USE_WARMSTARTING | SOLVER_RANDMIZE_ORDER},
+        {"the world's mode", world, false},
+        // Sleeping islands reach the solver too; ours leaves them out.
+        {"one pass over all islands", world, true},
+        {"two friction directions", world | SOLVER_USE_2_FRICTION_DIRECTIONS, false},
+        {"no warm start", SOLVER_SIMD, false},
+        {"random order (the library's passes)", SOLVER_USE_WARMSTARTING | SOLVER_RANDMIZE_ORDER, false},
         {"interleaved friction (the library's passes)",
-         SOLVER_USE_WARMSTARTING | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS},
+         SOLVER_USE_WARMSTARTING | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_name);
-        Heap library(std::make_unique<btSequentialImpulseConstraintSolver>(), c.m_mode);
-        Heap ours(std::make_unique<platform::PhysicsSolver>(), c.m_mode);
+        Heap library(std::make_unique<btSequentialImpulseConstraintSolver>(), c.m_mode, c.m_oneIsland);
+        Heap ours(std::make_unique<platform::PhysicsSolver>(), c.m_mode, c.m_oneIsland);
         const std::vector<float> expected = library.Run(240);
         const std::vector<float> actual = ours.Run(240);
         ASSERT_EQ(actual.size(), expected.size());
         EXPECT_EQ(std::memcmp(actual.data(), expected.data(), actual.size() * sizeof(float)), 0);
         // The heap moved: the solver had contacts and joints to work on.
-        Heap still(std::make_unique<btSequentialImpulseConstraintSolver>(), c.m_mode);
+        Heap still(std::make_unique<btSequentialImpulseConstraintSolver>(), c.m_mode, c.m_oneIsland);
         EXPECT_NE(still.Run(1), expected);
+        // Part of it slept through the end while the rest still moved.
+        int asleep = 0;
+        for (const auto& body : ours.m_bodies)
+            asleep += body->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
+        EXPECT_GT(asleep, 0);
+        EXPECT_LT(asleep, 20);
     }
 }
 

@@ -184,6 +184,55 @@ TEST(Rigidbody, MovingTheTransformTeleportsADynamicBody)
     EXPECT_TRUE(e.World().Raycast(glm::vec3(0, -5, 0), glm::vec3(0, -1, 0), 10.0f, ~0u, hit));
 }
 
+// Below a parent, the world skips re-reading a pose it wrote itself; a hand on the body's own
+// transform, or on the parent, must still move the body (keeping its velocity).
+TEST(Rigidbody, ABodyBelowAParentTeleportsWhenItOrTheParentIsMovedByHand)
+{
+    struct Case
+    {
+        const char* m_what;
+        bool m_moveParent;
+        bool m_turnParent;
+    };
+    for (const Case& c : {Case{"own transform", false, false}, Case{"parent moved", true, false},
+                          Case{"parent turned", true, true}})
+    {
+        SCOPED_TRACE(c.m_what);
+        StepEngine e;
+        Object* parent = Make(e, "Parent", glm::vec3(2, 0, 0));
+        Object* box = Make(e, "Box", glm::vec3(1, 0, 0), &parent->GetTransform());
+        Rigidbody* body = AddBody(box, 1.0f, false);
+        AddBox(box);
+        body->SetVelocity(glm::vec3(0, 0, 1));
+        e.Frames(5); // written back a few times: the fast path is in use
+        const glm::vec3 before = box->GetTransform().Position();
+        glm::vec3 expected;
+        if (!c.m_moveParent)
+        {
+            box->GetTransform().SetLocalPosition(box->GetTransform().LocalPosition() + glm::vec3(0, 4, 0));
+            expected = before + glm::vec3(0, 4, 0);
+        }
+        else if (!c.m_turnParent)
+        {
+            parent->GetTransform().SetPosition(glm::vec3(2, 6, 0));
+            expected = before + glm::vec3(0, 6, 0);
+        }
+        else
+        {
+            const glm::quat turn = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0));
+            parent->GetTransform().SetRotation(turn);
+            expected = glm::vec3(2, 0, 0) + turn * (before - glm::vec3(2, 0, 0));
+        }
+        e.Frames(1);
+        const glm::vec3 drift = body->Velocity() * float(platform::Time::FIXED_STEP);
+        EXPECT_NEAR(glm::distance(body->Position(), expected + drift), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(box->GetTransform().Position(), body->Position()), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(body->Velocity()), 1.0f, 1e-4f);
+        e.Frames(1); // and stays there: nothing teleports it back
+        EXPECT_NEAR(glm::distance(body->Position(), expected + 2.0f * drift), 0.0f, 1e-4f);
+    }
+}
+
 TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushesDynamicOnes)
 {
     StepEngine e;
