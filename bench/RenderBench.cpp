@@ -1,6 +1,7 @@
 // Rendering cost of a play scene: 51 crowd-member-sized figures of a few primitives each and 150 shop
 // items on a floor, with shadows and a particle burst, drawn at 540 x 960 through the offscreen
-// driver. Reports draw calls per frame, the drawing thread's CPU time in the renderer (with a
+// driver. The figures show when hidden, as the crowd does, and a wall across the crowd hides some of
+// them. Reports draw calls per frame, the drawing thread's CPU time in the renderer (with a
 // software GL driver that includes its vertex processing) and the renderer's own gathering and
 // batching; the benchmark's time is the whole frame up to the end of drawing.
 #include "app/Registration.h"
@@ -59,6 +60,7 @@ struct Scene
                                         glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0)));
         sun->AddComponent<platform::render::DirectionalLight>();
         Part(nullptr, Mesh::Shape::BOX, 8, {0.0f, -0.5f, 5.0f}, {16.0f, 1.0f, 30.0f}, false);
+        Part(nullptr, Mesh::Shape::BOX, 8, {2.0f, 1.3f, 2.5f}, {6.0f, 2.6f, 1.0f});
 
         for (int i = 0; i < FIGURES; ++i)
         {
@@ -103,6 +105,7 @@ struct Scene
         r->SetMesh(shape);
         r->SetMaterial(m_materials[material]);
         r->SetCastShadows(castShadows);
+        r->SetShowWhenHidden(parent != nullptr); // the figures' parts
     }
 };
 

@@ -29,12 +29,12 @@ constexpr std::array<Face, 6> FACES = {{
 
 const Mesh& Mesh::BuiltIn(Shape shape, Detail detail)
 {
-    static const std::array<std::array<Mesh, 2>, SHAPE_COUNT> meshes = []
+    static const std::array<std::array<Mesh, DETAIL_COUNT>, SHAPE_COUNT> meshes = []
     {
-        std::array<std::array<Mesh, 2>, SHAPE_COUNT> all;
+        std::array<std::array<Mesh, DETAIL_COUNT>, SHAPE_COUNT> all;
         for (int i = 0; i < SHAPE_COUNT; ++i)
-            for (Detail d : {Detail::FINE, Detail::COARSE})
-                all[i][static_cast<int>(d)] = Build(static_cast<Shape>(i), d);
+            for (int d = 0; d < DETAIL_COUNT; ++d)
+                all[i][d] = Build(static_cast<Shape>(i), static_cast<Detail>(d));
         return all;
     }();
     return meshes[static_cast<int>(shape)][static_cast<int>(detail)];
@@ -43,6 +43,8 @@ const Mesh& Mesh::BuiltIn(Shape shape, Detail detail)
 Mesh Mesh::Build(Shape shape, Detail detail)
 {
     const bool fine = detail == Detail::FINE;
+    const int slices = fine ? 24 : (detail == Detail::COARSE ? 12 : 8);
+    const int stacks = fine ? 16 : (detail == Detail::COARSE ? 8 : 4);
     Mesh m;
     switch (shape)
     {
@@ -53,13 +55,13 @@ Mesh Mesh::Build(Shape shape, Detail detail)
         m.AddRoundedBox(0.12f, fine ? 3 : 1);
         break;
     case Shape::SPHERE:
-        m.AddSphere(fine ? 24 : 12, fine ? 16 : 8, 0.0f);
+        m.AddSphere(slices, stacks, 0.0f);
         break;
     case Shape::CAPSULE:
-        m.AddSphere(fine ? 24 : 12, fine ? 16 : 8, 0.5f);
+        m.AddSphere(slices, stacks, 0.5f);
         break;
     case Shape::CYLINDER:
-        m.AddCylinder(fine ? 24 : 12);
+        m.AddCylinder(slices);
         break;
     case Shape::PLANE:
         m.AddPlane();

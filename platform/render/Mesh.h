@@ -23,12 +23,15 @@ public:
         PLANE,
     };
     static constexpr int SHAPE_COUNT = 6;
-    // Curved shapes come in two tessellations: the coarse one for things small on screen and shadows.
+    // Curved shapes come in three tessellations: the coarse one for things small on screen and
+    // shadows, the rough one for flat tints (what is seen through scenery).
     enum class Detail
     {
         FINE,
         COARSE,
+        ROUGH,
     };
+    static constexpr int DETAIL_COUNT = 3;
 
     struct Vertex
     {

@@ -16,7 +16,8 @@ void MeshRenderer::Register(TypeRegistry& registry)
     registry.Component<MeshRenderer>("MeshRenderer")
         .Field("m_mesh", &MeshRenderer::m_mesh)
         .Field("m_material", &MeshRenderer::m_material)
-        .Field("m_castShadows", &MeshRenderer::m_castShadows);
+        .Field("m_castShadows", &MeshRenderer::m_castShadows)
+        .Field("m_showWhenHidden", &MeshRenderer::m_showWhenHidden);
 }
 
 } // namespace platform::render

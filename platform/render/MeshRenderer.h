@@ -23,11 +23,16 @@ public:
     void SetMaterial(std::shared_ptr<const Material> material) { m_material = std::move(material); }
     bool CastsShadows() const { return m_castShadows; }
     void SetCastShadows(bool cast) { m_castShadows = cast; }
+    // Where scenery covers it, a flat half-transparent tint of its colour is drawn through the
+    // scenery, so that it is never lost from view (the crowd behind a wall).
+    bool ShowsWhenHidden() const { return m_showWhenHidden; }
+    void SetShowWhenHidden(bool show) { m_showWhenHidden = show; }
 
 private:
     Mesh::Shape m_mesh = Mesh::Shape::BOX;
     std::shared_ptr<const Material> m_material;
     bool m_castShadows = true;
+    bool m_showWhenHidden = false;
 };
 
 } // namespace platform::render

@@ -27,7 +27,15 @@ constexpr glm::vec4 MISSING_MATERIAL{0.8f, 0.8f, 0.8f, 1.0f};
 // Above this size on screen (radius in pixels) curved shapes are drawn finely tessellated.
 constexpr float FINE_RADIUS_PIXELS = 36.0f;
 
-// The order of a mesh's instances in the instance buffer.
+// How far (world units, along the view ray) a part of a renderer that shows when hidden must lie
+// behind what covers it to be tinted; and how the tint looks.
+constexpr float SEE_THROUGH_MARGIN = 0.25f;
+constexpr float SEE_THROUGH_ALPHA = 0.65f;
+constexpr float SEE_THROUGH_LIFT = 0.1f;
+constexpr float SEE_THROUGH_RIM = 0.55f;
+
+// The order of a mesh's instances in the instance buffer: the plain renderers, then those that show
+// when hidden (SHOWN_*, in view and opaque).
 enum Group
 {
     FINE,
@@ -35,6 +43,10 @@ enum Group
     HIDDEN_CASTER,
     COARSE_CASTER,
     COARSE,
+    SHOWN_FINE,
+    SHOWN_FINE_CASTER,
+    SHOWN_COARSE_CASTER,
+    SHOWN_COARSE,
     GROUP_COUNT,
 };
 
@@ -73,6 +85,7 @@ bool SphereInside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centr
 Renderer::Renderer(Window* window) : m_window(window)
 {
     static_assert(sizeof(Instance) == 29 * sizeof(float));
+    static_assert(GROUPS == GROUP_COUNT);
     if (m_window)
     {
         m_context = m_window->KeepContext();
@@ -102,11 +115,15 @@ void Renderer::CreateResources()
         (std::string(shaders::INSTANCE_INPUTS) + shaders::LIT_VERTEX).c_str(), shaders::LIT_FRAGMENT);
     m_shadowProgram = std::make_unique<ShaderProgram>(
         (std::string(shaders::INSTANCE_INPUTS) + shaders::SHADOW_VERTEX).c_str(), shaders::SHADOW_FRAGMENT);
+    m_silhouetteProgram = std::make_unique<ShaderProgram>(
+        (std::string(shaders::INSTANCE_INPUTS) + shaders::SILHOUETTE_VERTEX).c_str(),
+        shaders::SILHOUETTE_FRAGMENT);
     glGenBuffers(1, &m_instanceBuffer);
-    for (int i = 0; i < Mesh::SHAPE_COUNT * 2; ++i)
+    for (int i = 0; i < Mesh::SHAPE_COUNT * Mesh::DETAIL_COUNT; ++i)
     {
-        const Mesh& mesh = Mesh::BuiltIn(static_cast<Mesh::Shape>(i / 2), static_cast<Mesh::Detail>(i % 2));
-        GpuMesh& gpu = m_meshes[i / 2][i % 2];
+        const int shape = i / Mesh::DETAIL_COUNT, detail = i % Mesh::DETAIL_COUNT;
+        const Mesh& mesh = Mesh::BuiltIn(static_cast<Mesh::Shape>(shape), static_cast<Mesh::Detail>(detail));
+        GpuMesh& gpu = m_meshes[shape][detail];
         glGenVertexArrays(1, &gpu.m_vao);
         glBindVertexArray(gpu.m_vao);
         glGenBuffers(1, &gpu.m_vertices);
@@ -217,7 +234,8 @@ void Renderer::Gather(const View& view, const Light& light, const glm::mat4& lig
     const auto viewPlanes = FrustumPlanes(view.m_projection * view.m_view);
     const auto lightPlanes = FrustumPlanes(lightMatrix);
 
-    auto add = [&](Mesh::Shape shape, const glm::mat4& model, const glm::vec4& colour, bool castShadows)
+    auto add = [&](Mesh::Shape shape, const glm::mat4& model, const glm::vec4& colour, bool castShadows,
+                   bool showWhenHidden)
     {
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                       glm::length(glm::vec3(model[2]))});
@@ -238,9 +256,13 @@ void Renderer::Gather(const View& view, const Light& light, const glm::mat4& lig
             m_blended.push_back({depth, shape, detail, instance});
             return;
         }
-        Group group = !visible ? HIDDEN_CASTER
-                      : fine   ? (caster ? FINE_CASTER : FINE)
-                               : (caster ? COARSE_CASTER : COARSE);
+        Group group = HIDDEN_CASTER;
+        if (visible && fine)
+            group =
+                showWhenHidden ? (caster ? SHOWN_FINE_CASTER : SHOWN_FINE) : (caster ? FINE_CASTER : FINE);
+        else if (visible)
+            group = showWhenHidden ? (caster ? SHOWN_COARSE_CASTER : SHOWN_COARSE)
+                                   : (caster ? COARSE_CASTER : COARSE);
         m_sorting[static_cast<int>(shape)][group].push_back(instance);
     };
 
@@ -252,7 +274,7 @@ void Renderer::Gather(const View& view, const Light& light, const glm::mat4& lig
         glm::vec4 colour = r->GetMaterial() ? r->GetMaterial()->Colour() : MISSING_MATERIAL;
         if (colour.a <= 0.0f)
             continue;
-        add(r->GetMesh(), r->GetTransform().WorldMatrix(), colour, r->CastsShadows());
+        add(r->GetMesh(), r->GetTransform().WorldMatrix(), colour, r->CastsShadows(), r->ShowsWhenHidden());
     }
     for (const ParticleBurst* burst : engine.FindAllComponents<ParticleBurst>())
     {
@@ -261,18 +283,28 @@ void Renderer::Gather(const View& view, const Light& light, const glm::mat4& lig
         for (const ParticleBurst::Particle& p : burst->Particles())
         {
             glm::mat4 model = glm::translate(glm::mat4(1.0f), p.m_position) * glm::mat4_cast(p.m_rotation);
-            add(burst->m_mesh, glm::scale(model, glm::vec3(burst->SizeOf(p))), burst->m_colour, false);
+            add(burst->m_mesh, glm::scale(model, glm::vec3(burst->SizeOf(p))), burst->m_colour, false, false);
         }
     }
 
     m_instances.clear();
     m_shadowBatches.clear();
     m_opaqueBatches.clear();
+    m_shownBatches.clear();
     m_blendedBatches.clear();
+    // The tint is drawn once per pixel, by the first instance to reach it: nearest first, so that
+    // of two hidden parts one behind the other the front one shows.
+    auto nearer = [&](const Instance& a, const Instance& b)
+    {
+        return glm::dot(glm::vec3(a.m_model[3]) - view.m_position, view.m_forward) <
+               glm::dot(glm::vec3(b.m_model[3]) - view.m_position, view.m_forward);
+    };
     for (int i = 0; i < Mesh::SHAPE_COUNT; ++i)
     {
         const auto shape = static_cast<Mesh::Shape>(i);
         auto& groups = m_sorting[i];
+        for (int g = SHOWN_FINE; g < GROUP_COUNT; ++g)
+            std::sort(groups[g].begin(), groups[g].end(), nearer);
         std::array<int, GROUP_COUNT + 1> start{};
         start[0] = static_cast<int>(m_instances.size());
         for (int g = 0; g < GROUP_COUNT; ++g)
@@ -287,8 +319,11 @@ void Renderer::Gather(const View& view, const Light& light, const glm::mat4& lig
         };
         // Shadows are soft and small: the coarse mesh does for every caster.
         batch(m_shadowBatches, Mesh::Detail::COARSE, FINE_CASTER, COARSE);
+        batch(m_shadowBatches, Mesh::Detail::COARSE, SHOWN_FINE_CASTER, SHOWN_COARSE);
         batch(m_opaqueBatches, Mesh::Detail::FINE, FINE, HIDDEN_CASTER);
-        batch(m_opaqueBatches, Mesh::Detail::COARSE, COARSE_CASTER, GROUP_COUNT);
+        batch(m_opaqueBatches, Mesh::Detail::COARSE, COARSE_CASTER, SHOWN_FINE);
+        batch(m_shownBatches, Mesh::Detail::FINE, SHOWN_FINE, SHOWN_COARSE_CASTER);
+        batch(m_shownBatches, Mesh::Detail::COARSE, SHOWN_COARSE_CASTER, GROUP_COUNT);
     }
     std::stable_sort(m_blended.begin(), m_blended.end(),
                      [](const Blended& a, const Blended& b) { return a.m_depth > b.m_depth; });
@@ -409,6 +444,21 @@ void Renderer::Render()
             Draw(b);
             m_stats.m_instances += b.m_count;
         }
+        // Drawn after all other opaque surfaces, so the stencil is 1 exactly where one of them is the
+        // nearest surface.
+        if (!m_shownBatches.empty())
+        {
+            glEnable(GL_STENCIL_TEST);
+            glStencilMask(0xFF);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            for (const Batch& b : m_shownBatches)
+            {
+                Draw(b);
+                m_stats.m_instances += b.m_count;
+            }
+            glDisable(GL_STENCIL_TEST);
+        }
         if (!m_blendedBatches.empty())
         {
             glEnable(GL_BLEND);
@@ -419,6 +469,35 @@ void Renderer::Render()
                 Draw(b);
                 m_stats.m_instances += b.m_count;
             }
+            glDepthMask(GL_TRUE);
+        }
+        if (!m_shownBatches.empty())
+        {
+            // Only behind something, only where none of them is in view, and each pixel once (the
+            // stencil goes from 0 to 1 as it is tinted).
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, 0, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            glDepthFunc(GL_GREATER);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            m_silhouetteProgram->Use();
+            m_silhouetteProgram->Set("u_viewProjection", view.m_projection * view.m_view);
+            m_silhouetteProgram->Set("u_cameraPosition", view.m_position);
+            m_silhouetteProgram->Set("u_margin", SEE_THROUGH_MARGIN);
+            m_silhouetteProgram->Set("u_alpha", SEE_THROUGH_ALPHA);
+            m_silhouetteProgram->Set("u_lift", SEE_THROUGH_LIFT);
+            m_silhouetteProgram->Set("u_rim", SEE_THROUGH_RIM);
+            for (Batch b : m_shownBatches)
+            {
+                // A flat tint needs fewer facets than the lit surface: one tessellation rougher.
+                b.m_detail = b.m_detail == Mesh::Detail::FINE ? Mesh::Detail::COARSE : Mesh::Detail::ROUGH;
+                Draw(b);
+                m_stats.m_seeThrough += b.m_count;
+            }
+            glDisable(GL_STENCIL_TEST);
+            glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_TRUE);
         }
         glBindTexture(GL_TEXTURE_2D, 0);

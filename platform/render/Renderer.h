@@ -16,7 +16,11 @@ class ShaderProgram;
 class DirectionalLight;
 
 // Draws the 3D scene through the main camera into the window's frame target (phase 10): a shadow
-// pass from the directional light, the opaque renderers, then the blended ones back to front.
+// pass from the directional light, the opaque renderers, then the blended ones back to front, then
+// a flat tint of what scenery hides of the renderers that show when hidden. Those are drawn last in
+// the opaque pass, marking in the stencil buffer where they are the nearest surface; the tint goes
+// only where none of them is, once per pixel and nearest first, so one of them in view (a body in
+// front of its own limbs, say) is never drawn over.
 // Instances are batched by mesh, each carrying its own placement and colour, so the number of draw
 // calls depends on the meshes in view, not on how many renderers or particles there are. Without a
 // window it is the null renderer and draws nothing.
@@ -31,6 +35,7 @@ public:
         int m_drawCalls = 0;
         int m_instances = 0;     // drawn in the main pass
         int m_shadowCasters = 0; // drawn into the shadow map
+        int m_seeThrough = 0;    // drawn again as a tint where scenery hides them
         // CPU time of the drawing thread in Render (gathering, submitting and whatever the GL driver
         // does on that thread; waits excluded), and of the gathering and batching alone.
         double m_cpuMilliseconds = 0.0;
@@ -104,20 +109,23 @@ private:
     Stats m_stats;
     std::unique_ptr<ShaderProgram> m_litProgram;
     std::unique_ptr<ShaderProgram> m_shadowProgram;
-    std::array<std::array<GpuMesh, 2>, Mesh::SHAPE_COUNT> m_meshes{};
+    std::unique_ptr<ShaderProgram> m_silhouetteProgram;
+    std::array<std::array<GpuMesh, Mesh::DETAIL_COUNT>, Mesh::SHAPE_COUNT> m_meshes{};
     unsigned m_instanceBuffer = 0;
     size_t m_instanceCapacity = 0;
     unsigned m_shadowFramebuffer = 0;
     unsigned m_shadowMap = 0;
 
     // This frame's instances, per mesh in the order of the groups in Renderer.cpp (so that the shadow
-    // casters, and the fine and the coarse ones in view, each lie in one run); then the blended ones
-    // back to front.
+    // casters, and the fine and the coarse ones in view, each lie in one run for the plain renderers
+    // and one for those that show when hidden); then the blended ones back to front.
     std::vector<Instance> m_instances;
     std::vector<Batch> m_shadowBatches;
     std::vector<Batch> m_opaqueBatches;
+    std::vector<Batch> m_shownBatches; // opaque, showing when hidden: drawn last, then tinted
     std::vector<Batch> m_blendedBatches;
-    std::array<std::array<std::vector<Instance>, 5>, Mesh::SHAPE_COUNT> m_sorting;
+    static constexpr int GROUPS = 9; // see Renderer.cpp
+    std::array<std::array<std::vector<Instance>, GROUPS>, Mesh::SHAPE_COUNT> m_sorting;
     struct Blended
     {
         float m_depth;

@@ -82,6 +82,41 @@ void main()
 }
 )";
 
+// What scenery hides of a renderer that shows when hidden, drawn with the depth test reversed: its
+// colour unlit and a little lighter, so it reads as seen through rather than as paint, and darker
+// towards the outline, so arms and legs stay apart from the body. Shaded per vertex: it is cheap,
+// and a flat tint shows no difference.
+inline constexpr const char* SILHOUETTE_VERTEX = R"(
+uniform mat4 u_viewProjection;
+uniform vec3 u_cameraPosition;
+uniform float u_margin;
+uniform float u_lift;
+uniform float u_rim;
+out vec3 v_colour;
+void main()
+{
+    vec4 world = a_model * vec4(a_position, 1.0);
+    vec3 toEye = u_cameraPosition - world.xyz;
+    float distance = max(length(toEye), 1e-4);
+    float facing = abs(dot(normalize(a_normalMatrix * a_normal), toEye / distance));
+    v_colour = mix(a_colour.rgb, vec3(1.0), u_lift) * mix(1.0 - u_rim, 1.0, facing);
+    // Pulled towards the eye along its ray: the same place on screen, but what lies only just behind
+    // a surface (a hand in the box it carries) is not taken as hidden.
+    world.xyz += toEye * (min(u_margin, distance * 0.5) / distance);
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+inline constexpr const char* SILHOUETTE_FRAGMENT = R"(#version 330 core
+uniform float u_alpha;
+in vec3 v_colour;
+out vec4 o_colour;
+void main()
+{
+    o_colour = vec4(v_colour, u_alpha);
+}
+)";
+
 inline constexpr const char* SHADOW_VERTEX = R"(
 uniform mat4 u_lightViewProjection;
 void main()

@@ -30,7 +30,7 @@ TEST(RenderMesh, BuiltInShapesHaveTheirSizeAndOutwardWinding)
         {Mesh::Shape::PLANE, glm::vec3(0.5f, 0.0f, 0.5f), 0.0f},
     };
     for (const Case& c : cases)
-        for (Mesh::Detail detail : {Mesh::Detail::FINE, Mesh::Detail::COARSE})
+        for (Mesh::Detail detail : {Mesh::Detail::FINE, Mesh::Detail::COARSE, Mesh::Detail::ROUGH})
         {
             const Mesh& mesh = Mesh::BuiltIn(c.m_shape, detail);
             const auto& v = mesh.Vertices();
@@ -57,8 +57,9 @@ TEST(RenderMesh, BuiltInShapesHaveTheirSizeAndOutwardWinding)
             }
             if (c.m_volume > 0.0f)
             {
-                EXPECT_NEAR(volume, c.m_volume, c.m_volume * (detail == Mesh::Detail::FINE ? 0.03f : 0.1f))
-                    << static_cast<int>(c.m_shape);
+                const float tolerance =
+                    detail == Mesh::Detail::FINE ? 0.03f : (detail == Mesh::Detail::COARSE ? 0.1f : 0.3f);
+                EXPECT_NEAR(volume, c.m_volume, c.m_volume * tolerance) << static_cast<int>(c.m_shape);
             }
         }
 }

@@ -198,3 +198,67 @@ TEST_F(RenderDrawing, WithDrawingOffOnlyADrawNowDraws)
     ASSERT_FALSE(image.m_rgba.empty());
     EXPECT_EQ(Dominant(PixelAt(image, moved)), 0);
 }
+
+// Renderers that show when hidden: where scenery covers them a tint of their colour shows through
+// it; where they are in view, behind one another (a limb behind its own body) or only just inside
+// something (a hand in the box it carries), the frame is exactly what it is without the switch.
+TEST_F(RenderDrawing, WhatShowsWhenHiddenIsTintedThroughSceneryAndDrawnAsUsualInView)
+{
+    auto material = [](float r, float g, float b)
+    { return std::make_shared<const Material>(glm::vec4(r, g, b, 1)); };
+    auto grey = material(0.7f, 0.7f, 0.7f);
+    MeshRenderer* floor = Add(Mesh::Shape::BOX, grey, {0.0f, -0.5f, 0.0f});
+    floor->GetObject().GetTransform().SetLocalScale({12.0f, 1.0f, 12.0f});
+    MeshRenderer* wall = Add(Mesh::Shape::BOX, grey, {0.0f, 1.0f, 0.0f});
+    wall->GetObject().GetTransform().SetLocalScale({6.0f, 2.0f, 0.4f});
+    const glm::vec3 behind(-1.2f, 0.5f, 1.2f), plainBehind(1.2f, 0.5f, 1.2f), inFront(-1.2f, 0.5f, -2.5f);
+    const glm::vec3 carried(1.5f, 0.5f, -2.5f);
+    std::vector<MeshRenderer*> shown = {
+        Add(Mesh::Shape::BOX, material(1.0f, 0.1f, 0.1f), behind),
+        Add(Mesh::Shape::CAPSULE, material(1.0f, 0.1f, 0.1f), inFront, 0.5f),
+        Add(Mesh::Shape::SPHERE, material(0.1f, 0.1f, 1.0f), inFront + glm::vec3(0.0f, 0.0f, 0.5f), 0.4f),
+        Add(Mesh::Shape::SPHERE, material(1.0f, 0.1f, 0.1f), carried + glm::vec3(0.0f, 0.5f, 0.0f), 0.3f),
+    };
+    Add(Mesh::Shape::BOX, material(0.1f, 1.0f, 0.1f), plainBehind);
+    Add(Mesh::Shape::BOX, material(0.9f, 0.8f, 0.1f), carried);
+
+    auto frame = [&](bool showWhenHidden)
+    {
+        for (MeshRenderer* r : shown)
+            r->SetShowWhenHidden(showWhenHidden);
+        m_engine.RunFrame();
+        return m_window->Capture();
+    };
+    const Window::Image plain = frame(false);
+    const Window::Image tinted = frame(true);
+
+    const glm::vec3 wallThere = PixelAt(plain, behind);
+    EXPECT_NEAR(wallThere.r, wallThere.g, 0.02f) << "hidden without the switch";
+    const glm::vec3 through = PixelAt(tinted, behind);
+    EXPECT_GT(through.r, wallThere.r + 0.05f);
+    EXPECT_LT(through.g, wallThere.g - 0.15f);
+    const glm::vec3 plainThrough = PixelAt(tinted, plainBehind);
+    EXPECT_NEAR(plainThrough.g, plainThrough.r, 0.02f) << "a plain renderer stays hidden";
+
+    // Every pixel that changed lies where the hidden box projects.
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const glm::vec3 offset(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                               corner & 4 ? 0.5f : -0.5f);
+        const glm::vec2 s(m_camera->WorldToScreenPoint(behind + offset));
+        low = glm::min(low, s);
+        high = glm::max(high, s);
+    }
+    int changed = 0, outside = 0;
+    for (int y = 0; y < plain.m_height; ++y)
+        for (int x = 0; x < plain.m_width; ++x)
+            if (plain.At(x, y) != tinted.At(x, y))
+            {
+                ++changed;
+                if (x < low.x - 1 || x > high.x + 1 || y < low.y - 1 || y > high.y + 1)
+                    ++outside;
+            }
+    EXPECT_GT(changed, 20);
+    EXPECT_EQ(outside, 0);
+}
