@@ -50,6 +50,7 @@ ZendriGameplay::FloatCurve DefaultHeightCurve()
 void Pickupable::OnCreate()
 {
     GameplayEvents::GameStarted.Subscribe(this, &Pickupable::GameplayEvents_GameStarted);
+    GameplayEvents::TimeOut.Subscribe(this, &Pickupable::GameplayEvents_TimeOut);
     if (m_yTrajectory.Keys().empty())
         m_yTrajectory = DefaultHeightCurve();
     if (m_attachPoints.empty())
@@ -75,11 +76,20 @@ void Pickupable::OnCreate()
 void Pickupable::OnDestroy()
 {
     GameplayEvents::GameStarted.Unsubscribe(this, &Pickupable::GameplayEvents_GameStarted);
+    GameplayEvents::TimeOut.Unsubscribe(this, &Pickupable::GameplayEvents_TimeOut);
 }
 
 void Pickupable::GameplayEvents_GameStarted()
 {
     s_firstPick = false;
+    m_timeIsUp = false;
+}
+
+void Pickupable::GameplayEvents_TimeOut()
+{
+    // A flight under way finishes; one still waiting for its turn never starts.
+    m_timeIsUp = true;
+    m_waitingToBeDelivered = false;
 }
 
 void Pickupable::DuplicateAttachPointsForHip()
@@ -256,7 +266,7 @@ void Pickupable::OnTriggerEnter(platform::Collider& other)
             if (manager && ShopRules::ExtendedZoneForwards(manager->NumberOfPeopleInTheDeliveryZone()))
                 zone = extended->GetDeliveryZone();
         }
-    if (!zone || m_moveTimer >= 0.0f)
+    if (!zone || m_moveTimer >= 0.0f || m_timeIsUp)
         return;
     m_moveDeliveryZone = zone;
     m_moveDuration = DELIVERY_FLIGHT_DURATION;

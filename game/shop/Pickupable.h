@@ -88,6 +88,7 @@ protected:
 
 private:
     void GameplayEvents_GameStarted();
+    void GameplayEvents_TimeOut();
     void DuplicateAttachPointsForHip();
     void Throw();
     void TryToDeliver();
@@ -112,4 +113,7 @@ private:
     float m_binMoveTargetScale = 1.0f;
     platform::Ref<DeliveryZone> m_moveDeliveryZone;
     bool m_waitingToBeDelivered = false;
+    // From the time-out to the next start: no flight begins, not even once the end crowd registers
+    // with the flock, since the tally and the trip's total are already under way.
+    bool m_timeIsUp = false;
 };

@@ -122,7 +122,7 @@ TEST_F(ItemFixture, HandsTakeTheNearestFreeGrabPointAndTheJointCarriesTheItem)
     EXPECT_EQ(item->AttachedPawn(1), a);
     EXPECT_TRUE(item->CanBePickedUp());
 
-    GameplayEvents::SendGameStartedEvent();
+    GameplayEvents::GameStarted.Send();
     item->AttachTo(handB, b, nullptr);
     EXPECT_EQ(s_texts.size(), 2u) << "a new game shows the hint again";
 }
@@ -192,6 +192,39 @@ TEST_F(ItemFixture, WithoutARegisteredPawnWaitingItemsNeverFly)
     Pawn();
     m_engine.Frames(2);
     EXPECT_TRUE(item->IsFlying());
+}
+
+// The time-out empties the flock, and the end of the level then registers the crowd it puts on the
+// truck: an item still waiting, or one that comes into the zone later, must not fly and be paid then,
+// after the tally has been taken. A flight under way finishes; the next start plays as usual.
+TEST_F(ItemFixture, NoFlightStartsOnceTheTimeIsUpUntilTheNextStart)
+{
+    const glm::vec3 zone = m_zone->GetTransform().Position();
+    Pawn();
+    Pickupable* flying = Item("Apple", {zone.x, 0.2f, zone.z});
+    Pickupable* waiting = Item("Apple", {zone.x + 1.0f, 0.2f, zone.z}); // its turn comes 0.48 s later
+    Pickupable* late = Item("Apple", {zone.x + 20.0f, 0.2f, zone.z});
+    ASSERT_TRUE(m_engine.RunUntil([&] { return flying->IsFlying(); }, 60));
+    m_engine.Frames(2);
+    ASSERT_TRUE(waiting->IsWaitingToBeDelivered());
+    GameplayEvents::SendTimeOutEvent();
+    m_engine.Frames(30);
+    Pawn(); // the end crowd
+    late->GetTransform().SetPosition({zone.x - 1.0f, 0.2f, zone.z});
+    m_engine.Frames(90);
+    EXPECT_FALSE(flying->GetObject().IsActiveSelf()) << "the flight under way lands";
+    for (Pickupable* item : {waiting, late})
+    {
+        EXPECT_LT(item->MoveTimer(), 0.0f);
+        EXPECT_FALSE(item->IsWaitingToBeDelivered());
+    }
+    EXPECT_EQ(Bank(), 40) << "only the flight begun before the time-out is paid";
+
+    GameplayEvents::GameStarted.Send();
+    late->GetTransform().SetPosition({zone.x + 20.0f, 0.2f, zone.z});
+    m_engine.Frames(2);
+    late->GetTransform().SetPosition({zone.x - 1.0f, 0.2f, zone.z});
+    EXPECT_TRUE(m_engine.RunUntil([&] { return late->IsFlying(); }, 60)) << "the next start plays as usual";
 }
 
 TEST_F(ItemFixture, FlightShrinksLargeItemsAndLandsInTheFrameItsTimeIsUpWithoutAFinalPlacement)
