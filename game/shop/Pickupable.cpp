@@ -166,6 +166,7 @@ void Pickupable::AttachTo(platform::Rigidbody* hand, FlockAgentPawn* pawn, platf
                                                : platform::ConfigurableJoint::Motion::LOCKED);
     }
     ++m_numOfUtilizedAttachPoints;
+    SeenThroughScenery(true);
     if (otherHand && hold)
     {
         hold->SetConnectedBody(otherHand);
@@ -202,6 +203,15 @@ void Pickupable::PawnLetsGo(FlockAgentPawn* pawn)
         m_attachedPawns[i] = nullptr;
         --m_numOfUtilizedAttachPoints;
     }
+    SeenThroughScenery(m_numOfUtilizedAttachPoints > 0);
+}
+
+void Pickupable::SeenThroughScenery(bool seen)
+{
+    // While carried it belongs to the crowd, which shows through walls; lying on a shelf it does not.
+    for (platform::render::MeshRenderer* renderer :
+         GetObject().GetComponentsInChildren<platform::render::MeshRenderer>(true))
+        renderer->SetShowWhenHidden(seen);
 }
 
 void Pickupable::Throw()
@@ -228,6 +238,7 @@ void Pickupable::Throw()
         holder = nullptr;
     }
     m_numOfUtilizedAttachPoints = 0;
+    SeenThroughScenery(false);
 }
 
 float Pickupable::AverageSpeedOverLastNSeconds(float numSeconds) const

@@ -96,6 +96,7 @@ private:
     void UpdateMovementToBin(float deltaTime);
     void Land();
     void SetCollider(int i, bool enabled);
+    void SeenThroughScenery(bool seen);
 
     static bool s_firstPick;
     static double s_timeOfLastDelivery;

@@ -14,6 +14,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -80,6 +81,9 @@ TEST_F(ItemFixture, HandsTakeTheNearestFreeGrabPointAndTheJointCarriesTheItem)
     Pickupable* item = Item("CardboardBox", {0, 0.3f, 0});
     m_engine.Frames(1);
     ASSERT_EQ(item->AttachPoints().size(), 2u);
+    const auto renderer = item->GetObject().GetComponentInChildren<platform::render::MeshRenderer>(true);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_FALSE(renderer->ShowsWhenHidden()) << "on the floor it is scenery";
     platform::BoxCollider* solid = item->m_colliders.at(0).Get();
     ASSERT_NE(solid, nullptr);
     const glm::vec3 centre = item->GetTransform().Position();
@@ -95,6 +99,7 @@ TEST_F(ItemFixture, HandsTakeTheNearestFreeGrabPointAndTheJointCarriesTheItem)
     EXPECT_EQ(right->ConnectedBody(), handA);
     EXPECT_EQ(right->XMotion(), ConfigurableJoint::Motion::LOCKED);
     EXPECT_TRUE(solid->IsEnabled()) << "only the held point's collider goes off";
+    EXPECT_TRUE(renderer->ShowsWhenHidden()) << "carried, it shows through walls with the crowd";
     item->AttachTo(handB, b, nullptr); // the nearer point is taken: the other one it is
     ConfigurableJoint* left = item->AttachPoints()[0].Get();
     EXPECT_EQ(left->ConnectedBody(), handB);
@@ -121,6 +126,9 @@ TEST_F(ItemFixture, HandsTakeTheNearestFreeGrabPointAndTheJointCarriesTheItem)
     EXPECT_EQ(item->NumOfUtilizedAttachPoints(), 1);
     EXPECT_EQ(item->AttachedPawn(1), a);
     EXPECT_TRUE(item->CanBePickedUp());
+    EXPECT_TRUE(renderer->ShowsWhenHidden());
+    item->PawnLetsGo(a);
+    EXPECT_FALSE(renderer->ShowsWhenHidden()) << "let go by all";
 
     GameplayEvents::GameStarted.Send();
     item->AttachTo(handB, b, nullptr);
