@@ -1,3 +1,4 @@
+#include "../game/flow/MainSceneLevels.h"
 #include "TestEngine.h"
 #include "game/crowd/CameraController.h"
 #include "game/flow/Chunks.h"
@@ -39,12 +40,7 @@ void ExpectInView(const glm::vec3& v, const std::string& what)
 TEST(LevelFraming, TheBinIsInViewFromTheTruckZone)
 {
     TestEngine e;
-    e->LoadScene("Main", platform::LoadMode::SINGLE);
-    e.Frames(3);
-    auto* scenarios = ZendriGameplay::ScenarioManager::Instance();
-    bool clearedStart = false;
-    scenarios->CleanScenario(0, [&] { clearedStart = true; });
-    ASSERT_TRUE(e.RunUntil([&] { return clearedStart; }, 5));
+    auto* scenarios = MainSceneWithoutItsLevel(e);
     platform::Object* standIn = e->CreateObject("Leader Stand-in");
     for (int level = 0; level < static_cast<int>(ZendriGameplay::Chunks::SimpleLevels.size()); ++level)
     {

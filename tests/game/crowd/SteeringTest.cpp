@@ -16,61 +16,67 @@ void CountText(const std::string& text)
 {
     s_tutorialTexts += text == "COLLECT ITEMS";
 }
+
+// The crowd lab's leader, where it stands at the start, and the input that steers it.
+class Steering : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_engine->LoadScene("crowd-lab", platform::LoadMode::SINGLE);
+        m_engine.Frames(2);
+        m_leader = FlockManager::Instance()->GetPlayerPawn();
+        ASSERT_NE(m_leader, nullptr);
+        m_start = m_leader->GetPosition();
+        m_input = m_engine->FindSystem<platform::input::InputSystem>();
+    }
+
+    TestEngine m_engine;
+    FlockAgentPawn* m_leader = nullptr;
+    glm::vec3 m_start{0.0f};
+    platform::input::InputSystem* m_input = nullptr;
+};
 } // namespace
 
 // Keys steer the leader like a full drag; the first move shows the tutorial text once; after the
 // time-out the leader stands still and the registry is empty.
-TEST(Steering, KeysMoveTheLeaderAndTimeOutStopsIt)
+TEST_F(Steering, KeysMoveTheLeaderAndTimeOutStopsIt)
 {
-    TestEngine e;
     GameplayEvents::ShowFTUEText.Subscribe(&CountText);
-    e->LoadScene("crowd-lab", platform::LoadMode::SINGLE);
-    e.Frames(2);
-    FlockAgentPawn* leader = FlockManager::Instance()->GetPlayerPawn();
-    ASSERT_NE(leader, nullptr);
-    const glm::vec3 start = leader->GetPosition();
-    auto* input = e->FindSystem<platform::input::InputSystem>();
-    input->FeedKey(SDLK_RIGHT, true);
-    input->FeedKey(SDLK_w, true);
-    EXPECT_NEAR(glm::length(input->SteeringAxis()), 1.0f, 1e-5f) << "two keys are one full deflection";
-    e.Frames(60);
-    const glm::vec3 moved = leader->GetPosition() - start;
+    m_input->FeedKey(SDLK_RIGHT, true);
+    m_input->FeedKey(SDLK_w, true);
+    EXPECT_NEAR(glm::length(m_input->SteeringAxis()), 1.0f, 1e-5f) << "two keys are one full deflection";
+    m_engine.Frames(60);
+    const glm::vec3 moved = m_leader->GetPosition() - m_start;
     EXPECT_GT(moved.z, 1.0f);
     EXPECT_GT(moved.x, 1.0f);
     EXPECT_EQ(s_tutorialTexts, 1);
-    input->FeedKey(SDLK_RIGHT, false);
-    input->FeedKey(SDLK_w, false);
-    EXPECT_EQ(input->SteeringAxis(), glm::vec2(0.0f));
+    m_input->FeedKey(SDLK_RIGHT, false);
+    m_input->FeedKey(SDLK_w, false);
+    EXPECT_EQ(m_input->SteeringAxis(), glm::vec2(0.0f));
 
-    input->FeedKey(SDLK_UP, true);
+    m_input->FeedKey(SDLK_UP, true);
     GameplayEvents::SendTimeOutEvent();
     EXPECT_EQ(FlockManager::Instance()->SizeOfFlock(), 0);
-    e.Frames(2);
-    EXPECT_EQ(leader->TargetVelocity(), glm::vec3(0.0f));
+    m_engine.Frames(2);
+    EXPECT_EQ(m_leader->TargetVelocity(), glm::vec3(0.0f));
     EXPECT_EQ(s_tutorialTexts, 1);
     GameplayEvents::ShowFTUEText.Unsubscribe(&CountText);
 }
 
 // A flick that goes down and is 200 pixels up the screen within one frame steers from where it went
 // down: the leader runs at once, away from the camera, while the finger rests there.
-TEST(Steering, AFlickWithinOneFrameSteersFromWhereItWentDown)
+TEST_F(Steering, AFlickWithinOneFrameSteersFromWhereItWentDown)
 {
-    TestEngine e;
-    e->LoadScene("crowd-lab", platform::LoadMode::SINGLE);
-    e.Frames(2);
-    FlockAgentPawn* leader = FlockManager::Instance()->GetPlayerPawn();
-    ASSERT_NE(leader, nullptr);
-    const glm::vec3 start = leader->GetPosition();
-    auto* input = e->FindSystem<platform::input::InputSystem>();
     const glm::vec2 down(540, 600);
-    input->PlayScript(platform::input::PointerScript()
-                          .Press(0.002, down)
-                          .Move(0.01, down + glm::vec2(0, 200))
-                          .Release(1.0));
-    e.Frames(2);
-    EXPECT_GT(leader->TargetVelocity().z, 0.0f) << "full speed from the frame of the flick";
-    e.Frames(58);
-    EXPECT_GT(leader->GetPosition().z - start.z, 1.0f);
+    m_input->PlayScript(platform::input::PointerScript()
+                            .Press(0.002, down)
+                            .Move(0.01, down + glm::vec2(0, 200))
+                            .Release(1.0));
+    m_engine.Frames(2);
+    EXPECT_GT(m_leader->TargetVelocity().z, 0.0f) << "full speed from the frame of the flick";
+    m_engine.Frames(58);
+    EXPECT_GT(m_leader->GetPosition().z - m_start.z, 1.0f);
 }
 
 TEST(IdleAnims, PosesSpreadOverTheBlendAndTheSlideStopsOnTarget)

@@ -1,3 +1,4 @@
+#include "MainSceneLevels.h"
 #include "TestEngine.h"
 #include "game/economy/SimpleBank.h"
 #include "game/economy/UpgradeManager.h"
@@ -33,13 +34,7 @@ TEST(MainScene, BringsUpTheManagersWithTheirData)
 TEST(MainScene, EveryLevelSceneLoadsWithItsChunk)
 {
     TestEngine e;
-    e->LoadScene("Main", platform::LoadMode::SINGLE);
-    e.Frames(3);
-    auto* scenarios = ZendriGameplay::ScenarioManager::Instance();
-    // The game manager has loaded the current level; clear it so each level is counted alone.
-    bool clearedStart = false;
-    scenarios->CleanScenario(0, [&] { clearedStart = true; });
-    ASSERT_TRUE(e.RunUntil([&] { return clearedStart; }, 5));
+    auto* scenarios = MainSceneWithoutItsLevel(e);
     for (int level = 0; level < static_cast<int>(ZendriGameplay::Chunks::SimpleLevels.size()); ++level)
     {
         bool loaded = false;
