@@ -1,5 +1,6 @@
 #include "game/flow/LevelCompleteScreen.h"
 
+#include "game/economy/ResourcesManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/shop/ShopRules.h"
@@ -7,9 +8,11 @@
 #include "platform/core/Engine.h"
 #include "platform/data/Registration.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "sdk/UIAnimator.h"
 
+#include <algorithm>
 #include <string>
 
 void LevelCompleteScreen::OnCreate()
@@ -20,6 +23,10 @@ void LevelCompleteScreen::OnCreate()
                                                  &LevelCompleteScreen::GameplayEvents_TallyElementShowed);
     if (platform::Object* badge = m_superMarketComplete.Get())
         badge->SetActive(false);
+    if (platform::Object* miss = m_missBadge.Get())
+        miss->SetActive(false);
+    if (platform::Object* hint = m_emptyTripHint.Get())
+        hint->SetActive(false);
 }
 
 void LevelCompleteScreen::OnDestroy()
@@ -33,7 +40,14 @@ void LevelCompleteScreen::OnStart()
 {
     if (platform::Object* button = m_continueButton.Get())
         button->SetActive(false);
-    m_levelCompleted = GameManager::Instance()->CheckLevelComplete();
+    GameManager* manager = GameManager::Instance();
+    m_levelCompleted = manager->CheckLevelComplete();
+    auto* resources = ZendriGameplay::ResourcesManager::Instance();
+    m_progress = resources->GetResource(GameManager::RESOURCE_SHOP_PROGRESS);
+    m_target = manager->LevelTargetValue();
+    // This trip's earnings are not banked yet; the rest of the progress came from earlier trips.
+    m_kept =
+        std::max<int64_t>(0, m_progress - resources->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING));
 }
 
 void LevelCompleteScreen::GameplayEvents_TallyElementShowed(int price, int tallySize)
@@ -57,6 +71,7 @@ void LevelCompleteScreen::GameplayEvents_TallyElementShowed(int price, int tally
         }
     }
     m_tallyValue += price;
+    ++m_itemsTallied;
     StartSequence(DelayedIncrement(price, tallySize));
 }
 
@@ -74,10 +89,39 @@ platform::Sequence LevelCompleteScreen::DelayedIncrement(int /*value*/, int tall
 
 void LevelCompleteScreen::GameplayEvents_TallyFinished()
 {
+    if (m_itemsTallied == 0)
+    {
+        // Nothing was delivered: the total still says so, with what to do next time.
+        if (platform::ui::Text* total = m_tallyText.Get())
+        {
+            total->SetText("$0");
+            total->GetObject().SetActive(true);
+        }
+        if (platform::Object* hint = m_emptyTripHint.Get())
+            hint->SetActive(true);
+    }
     if (platform::Object* badge = m_superMarketComplete.Get())
         badge->SetActive(m_levelCompleted);
+    if (!m_levelCompleted)
+        ShowMiss();
     if (platform::Object* button = m_continueButton.Get())
         button->SetActive(true);
+}
+
+void LevelCompleteScreen::ShowMiss()
+{
+    platform::Object* miss = m_missBadge.Get();
+    if (!miss)
+        return;
+    miss->SetActive(true);
+    if (platform::ui::Text* title = m_missTitle.Get())
+        title->SetText(ShopRules::IsNearMiss(m_progress, m_target) ? NEAR_MISS_TITLE : MISS_TITLE);
+    if (platform::ui::Text* detail = m_missDetail.Get())
+        detail->SetText("$" + std::to_string(ShopRules::AmountToGo(m_progress, m_target)) + " TO GO");
+    if (platform::ui::Image* progress = m_missProgress.Get())
+        progress->SetFillAmount(ShopRules::BarShare(m_progress, m_target));
+    if (platform::ui::Image* kept = m_missKept.Get())
+        kept->SetFillAmount(ShopRules::BarShare(m_kept, m_target));
 }
 
 void LevelCompleteScreen::ResetGame()
@@ -110,5 +154,11 @@ void LevelCompleteScreen::Register(platform::TypeRegistry& registry)
         .Field("m_tallyTextContainer", &LevelCompleteScreen::m_tallyTextContainer)
         .Field("m_blackout", &LevelCompleteScreen::m_blackout)
         .Field("m_tallyText", &LevelCompleteScreen::m_tallyText)
+        .Field("m_missBadge", &LevelCompleteScreen::m_missBadge)
+        .Field("m_missTitle", &LevelCompleteScreen::m_missTitle)
+        .Field("m_missDetail", &LevelCompleteScreen::m_missDetail)
+        .Field("m_missProgress", &LevelCompleteScreen::m_missProgress)
+        .Field("m_missKept", &LevelCompleteScreen::m_missKept)
+        .Field("m_emptyTripHint", &LevelCompleteScreen::m_emptyTripHint)
         .Operation("ResetGame", &LevelCompleteScreen::ResetGame);
 }

@@ -3,13 +3,17 @@
 #include "game/flow/ScreenManager.h"
 #include "platform/core/Sequence.h"
 
+#include <cstdint>
+
 namespace platform::ui
 {
 class Text;
 class Button;
+class Image;
 } // namespace platform::ui
 
-// Shown during and after the end-of-level sequence: adds up the tallied prices and offers continue.
+// Shown during and after the end-of-level sequence: adds up the tallied prices, then says whether the
+// shop was completed (and when not, how close it came and what is still missing) and offers continue.
 class LevelCompleteScreen : public UI::Screen
 {
 public:
@@ -28,6 +32,18 @@ public:
     platform::Ref<platform::Transform> m_tallyTextContainer;
     platform::Ref<ZendriCore::UIAnimator> m_blackout;
     platform::Ref<platform::ui::Text> m_tallyText;
+    // Told when the level was not completed: a title (near miss or not), the amount still to go and
+    // a bar of the level's progress with the part kept from earlier trips in its own shade.
+    platform::Ref<platform::Object> m_missBadge;
+    platform::Ref<platform::ui::Text> m_missTitle;
+    platform::Ref<platform::ui::Text> m_missDetail;
+    platform::Ref<platform::ui::Image> m_missProgress;
+    platform::Ref<platform::ui::Image> m_missKept;
+    // What to do next time, shown with "$0" after a trip that delivered nothing.
+    platform::Ref<platform::Object> m_emptyTripHint;
+
+    static constexpr const char* NEAR_MISS_TITLE = "SO CLOSE!";
+    static constexpr const char* MISS_TITLE = "SHOP NOT COMPLETE";
 
 protected:
     void OnCreate() override;
@@ -37,10 +53,17 @@ protected:
 private:
     void GameplayEvents_TallyElementShowed(int price, int tallySize);
     void GameplayEvents_TallyFinished();
+    void ShowMiss();
     platform::Sequence DelayedIncrement(int value, int tallySize);
 
     bool m_levelCompleted = false;
     int m_tallyValue = 0;
     int m_tallyCounter = 0;
     int m_labelsShown = 0; // floating price labels made so far, for their lanes
+    int m_itemsTallied = 0;
+    // The level's progress, its target and the part of the progress earlier trips left, when the
+    // screen started.
+    int64_t m_progress = 0;
+    int64_t m_target = 0;
+    int64_t m_kept = 0;
 };

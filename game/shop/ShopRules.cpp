@@ -95,6 +95,26 @@ bool EndsTutorial(int deliveryCount, bool tutorialDone, int requiredDeliveries)
     return deliveryCount == requiredDeliveries && !tutorialDone;
 }
 
+int64_t AmountToGo(int64_t progress, int64_t target)
+{
+    return progress >= target ? 0 : target - progress;
+}
+
+bool IsNearMiss(int64_t progress, int64_t target)
+{
+    // Compared as progress / target >= percent / 100 without the overflow of multiplying a large sum.
+    if (target <= 0 || progress >= target || progress <= 0)
+        return false;
+    return static_cast<double>(progress) * 100.0 >= static_cast<double>(target) * NEAR_MISS_PERCENT;
+}
+
+float BarShare(int64_t value, int64_t target)
+{
+    if (target <= 0)
+        return 0.0f;
+    return std::clamp(static_cast<float>(value) / static_cast<float>(target), 0.0f, 1.0f);
+}
+
 float DoorSlide(float fraction, float openingDistance)
 {
     return fraction * openingDistance;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <span>
 
 // The shop's rules that need no engine: grab points, delivery spacing, the flight into the bin, the
-// bin's pulse, the tutorial's end, the doors and when a pawn gives up a stuck item.
+// bin's pulse, the tutorial's end, the doors, when a pawn gives up a stuck item and how a level's
+// progress is told.
 namespace ShopRules
 {
 
@@ -54,6 +56,14 @@ float TallyLabelLane(int index);
 // Playback speed of the labels' animation when the tally shows an item every timePerItem seconds:
 // 1, or faster when the labels come quicker than they rise out of each other's way.
 float TallyLabelSpeed(float timePerItem);
+
+// How a level's progress toward its target is told: what is still missing (never below 0), and
+// whether a level not reached came near enough to say so (from NEAR_MISS_PERCENT of the target).
+constexpr int64_t NEAR_MISS_PERCENT = 85;
+int64_t AmountToGo(int64_t progress, int64_t target);
+bool IsNearMiss(int64_t progress, int64_t target);
+// Share of the bar (0 to 1) that a value fills against the target; 0 without a target.
+float BarShare(int64_t value, int64_t target);
 
 // How far each door stands from its start after the opening's curve gave `fraction`.
 float DoorSlide(float fraction, float openingDistance);

@@ -1,6 +1,7 @@
 #include "FlowFixture.h"
 #include "game/flow/Chunk.h"
 #include "game/shop/Tally.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <set>
@@ -206,12 +207,27 @@ class TallyLayout : public LevelCompleteFlow, public ::testing::WithParamInterfa
 } // namespace
 
 // However many items are tallied, and so however quickly the prices come, no two floating prices
-// are drawn over each other and none over the growing total, in any frame.
-TEST_P(TallyLayout, PricesOverlapNeitherEachOtherNorTheTotal)
+// are drawn over each other and none over the growing total, in any frame; every price, the total and
+// the result's badge stay inside the card, and the badge, once shown, covers neither prices nor total.
+TEST_P(TallyLayout, PricesOverlapNeitherEachOtherNorTheTotalAndStayInsideTheCard)
 {
     LevelCompleteScreen* screen = EndLevelWith(std::vector<int>(GetParam(), 1500));
     ASSERT_NE(screen, nullptr);
     const platform::ui::Text* total = screen->m_tallyText.Get();
+    auto boxOf = [&](const char* path)
+    {
+        platform::Transform* found = screen->GetTransform().Find(path);
+        EXPECT_NE(found, nullptr) << path;
+        return found->GetObject().GetComponent<platform::ui::RectTransform>()->GetPlacement().CanvasBounds();
+    };
+    const platform::ui::Rect card = boxOf("Card");
+    auto inside = [&](const platform::ui::Rect& r)
+    {
+        return r.m_min.x >= card.m_min.x && r.m_max.x <= card.m_max.x && r.m_min.y >= card.m_min.y &&
+               r.m_max.y <= card.m_max.y;
+    };
+    for (const char* badge : {"CompleteBadge", "MissBadge"})
+        EXPECT_TRUE(inside(boxOf(badge))) << badge << " " << Shown(boxOf(badge)) << ", card " << Shown(card);
     int frames = 0;
     int mostAtOnce = 0;
     while (Count("TallyFinished") == 0 || Engine().FindAllComponents<TallyText>().size() > 0)
@@ -224,10 +240,22 @@ TEST_P(TallyLayout, PricesOverlapNeitherEachOtherNorTheTotal)
                 labels.push_back(Drawn(*label->m_tallytext.Get()));
         mostAtOnce = std::max(mostAtOnce, static_cast<int>(labels.size()));
         const platform::ui::Rect totalRect = Drawn(*total);
+        ASSERT_TRUE(inside(totalRect)) << "frame " << frames << ": total " << Shown(totalRect);
+        std::vector<platform::ui::Rect> badges;
+        for (platform::Object* badge : {screen->m_superMarketComplete.Get(), screen->m_missBadge.Get()})
+            if (badge->IsActiveInHierarchy())
+                badges.push_back(
+                    badge->GetComponent<platform::ui::RectTransform>()->GetPlacement().CanvasBounds());
+        for (const platform::ui::Rect& badge : badges)
+            ASSERT_FALSE(Overlap(badge, totalRect)) << "frame " << frames << ": total " << Shown(totalRect);
         for (size_t i = 0; i < labels.size(); ++i)
         {
+            ASSERT_TRUE(inside(labels[i])) << "frame " << frames << ": label " << Shown(labels[i]);
             ASSERT_FALSE(Overlap(labels[i], totalRect))
                 << "frame " << frames << ": label " << Shown(labels[i]) << ", total " << Shown(totalRect);
+            for (const platform::ui::Rect& badge : badges)
+                ASSERT_FALSE(Overlap(labels[i], badge))
+                    << "frame " << frames << ": label " << Shown(labels[i]) << ", badge " << Shown(badge);
             for (size_t j = i + 1; j < labels.size(); ++j)
                 ASSERT_FALSE(Overlap(labels[i], labels[j]))
                     << "frame " << frames << ": labels " << Shown(labels[i]) << " and " << Shown(labels[j]);
@@ -238,18 +266,72 @@ TEST_P(TallyLayout, PricesOverlapNeitherEachOtherNorTheTotal)
 INSTANTIATE_TEST_SUITE_P(Items, TallyLayout, ::testing::Values(3, 17, 60),
                          [](const auto& info) { return std::to_string(info.param) + "Items"; });
 
-TEST_F(LevelCompleteFlow, WithNothingDeliveredTheTotalStaysHiddenAndContinueStillComes)
+// A trip that delivered nothing still shows its total, "$0", with what to do next time.
+TEST_F(LevelCompleteFlow, WithNothingDeliveredTheTotalSaysZeroWithWhatToDoAndContinueStillComes)
 {
     Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, 2);
     LevelCompleteScreen* screen = EndLevelWith({});
     ASSERT_NE(screen, nullptr);
     m_engine->Frames(1);
     EXPECT_FALSE(screen->m_continueButton->IsActiveSelf());
+    EXPECT_FALSE(screen->m_emptyTripHint->IsActiveSelf());
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TallyFinished") == 1; }, 120));
-    EXPECT_FALSE(screen->m_tallyText->GetObject().IsActiveSelf());
+    EXPECT_TRUE(screen->m_tallyText->GetObject().IsActiveSelf());
+    EXPECT_EQ(screen->m_tallyText->GetText(), "$0");
+    EXPECT_TRUE(screen->m_emptyTripHint->IsActiveSelf());
     EXPECT_TRUE(screen->m_continueButton->IsActiveSelf());
     EXPECT_FALSE(screen->m_superMarketComplete->IsActiveSelf()); // failed: no badge
+    EXPECT_TRUE(screen->m_missBadge->IsActiveSelf());
 }
+
+namespace
+{
+struct OutcomeCase
+{
+    const char* m_name;
+    int64_t m_keptPercent; // of the target, from earlier trips
+    int64_t m_tripPercent; // of the target, delivered on this trip
+    const char* m_title;   // the miss's title; nullptr for a completed shop
+};
+class TripOutcome : public LevelCompleteFlow, public ::testing::WithParamInterface<OutcomeCase>
+{
+};
+} // namespace
+
+// After the tally the screen says whether the shop was completed; when not, how close it came (a
+// near miss from 85 %), what is still missing, and the progress with the kept part in its own bar.
+TEST_P(TripOutcome, SaysWhetherTheShopWasCompletedAndWhatIsStillMissing)
+{
+    const OutcomeCase c = GetParam();
+    Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, 2);
+    LevelCompleteScreen* screen = EndLevelWith({100, 200});
+    ASSERT_NE(screen, nullptr);
+    const int64_t target = Manager().LevelTargetValue();
+    ASSERT_GT(target, 1000);
+    const int64_t kept = target * c.m_keptPercent / 100;
+    const int64_t trip = target * (c.m_keptPercent + c.m_tripPercent) / 100 - kept;
+    auto* resources = ZendriGameplay::ResourcesManager::Instance();
+    resources->OverrideValue(GameManager::RESOURCE_SHOP_PROGRESS, kept + trip);
+    resources->OverrideValue(GameManager::RESOURCE_CURRENT_SHOPPING, trip);
+    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TallyFinished") == 1; }, 300));
+
+    EXPECT_EQ(screen->m_superMarketComplete->IsActiveSelf(), c.m_title == nullptr);
+    EXPECT_EQ(screen->m_missBadge->IsActiveSelf(), c.m_title != nullptr);
+    EXPECT_FALSE(screen->m_emptyTripHint->IsActiveSelf()) << "goods were delivered";
+    if (!c.m_title)
+        return;
+    EXPECT_EQ(screen->m_missTitle->GetText(), c.m_title);
+    EXPECT_EQ(screen->m_missDetail->GetText(), "$" + std::to_string(target - kept - trip) + " TO GO");
+    EXPECT_NEAR(screen->m_missProgress->FillAmount(), float(kept + trip) / float(target), 1e-4f);
+    EXPECT_NEAR(screen->m_missKept->FillAmount(), float(kept) / float(target), 1e-4f);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TripOutcome,
+    ::testing::Values(OutcomeCase{"FarOff", 0, 40, LevelCompleteScreen::MISS_TITLE},
+                      OutcomeCase{"KeptAndFarOff", 30, 20, LevelCompleteScreen::MISS_TITLE},
+                      OutcomeCase{"NearMiss", 50, 40, LevelCompleteScreen::NEAR_MISS_TITLE},
+                      OutcomeCase{"Completed", 60, 40, nullptr}),
+    [](const auto& info) { return info.param.m_name; });
 
 TEST_F(LevelCompleteFlow, ContinuePressedTwiceLeavesOnce)
 {

@@ -1,7 +1,9 @@
 #include "game/shop/ShopRules.h"
 
 #include <array>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using namespace ShopRules;
@@ -76,6 +78,31 @@ TEST(ShopRules, TutorialEndsOnTheFifteenthLandingOnlyWhileNotDone)
     EXPECT_TRUE(EndsTutorial(15, false, 15));
     EXPECT_FALSE(EndsTutorial(16, false, 15));
     EXPECT_FALSE(EndsTutorial(15, true, 15));
+}
+
+// What a level's progress tells: the amount still missing, a near miss from 85 % of the target (a
+// sum too large to multiply by 100 included), and the bar's share, which never leaves 0..1.
+TEST(ShopRules, ProgressToldAsAmountToGoNearMissAndBarShare)
+{
+    struct Case
+    {
+        int64_t m_progress, m_target, m_toGo;
+        bool m_nearMiss;
+        float m_share;
+    };
+    const int64_t huge = INT64_MAX / 10;
+    for (const Case& c :
+         {Case{1860, 2625, 765, false, 1860.0f / 2625.0f}, Case{2231, 2625, 394, false, 2231.0f / 2625.0f},
+          Case{2232, 2625, 393, true, 2232.0f / 2625.0f}, Case{2624, 2625, 1, true, 2624.0f / 2625.0f},
+          Case{2625, 2625, 0, false, 1.0f}, Case{4000, 2625, 0, false, 1.0f},
+          Case{0, 2625, 2625, false, 0.0f}, Case{-5, 2625, 2630, false, 0.0f}, Case{0, 0, 0, false, 0.0f},
+          Case{huge - 1, huge, 1, true, 1.0f}})
+    {
+        SCOPED_TRACE(std::to_string(c.m_progress) + " of " + std::to_string(c.m_target));
+        EXPECT_EQ(AmountToGo(c.m_progress, c.m_target), c.m_toGo);
+        EXPECT_EQ(IsNearMiss(c.m_progress, c.m_target), c.m_nearMiss);
+        EXPECT_FLOAT_EQ(BarShare(c.m_progress, c.m_target), c.m_share);
+    }
 }
 
 TEST(ShopRules, DoorTimerAdvancesByFrameAndStopsAtOne)
