@@ -46,17 +46,36 @@ void UnitHUD::OnLateUpdate(float deltaTime)
     m_stackOffset += (static_cast<float>(m_stackRow) * STACK_SPACING - m_stackOffset) *
                      std::min(1.0f, deltaTime * STACK_EASE_RATE);
     glm::vec2 pos = m_offscreenPos;
+    platform::Transform& self = GetTransform();
     if (v.z > 0.0f)
     {
-        pos = glm::vec2(v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f + m_stackOffset);
-        // A truck at the edge of the view would cut its labels in half: they stay on the canvas.
-        float halfWidth = 0.0f;
+        pos = glm::vec2(v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f);
+        glm::vec2 half(0.0f);
         if (const auto* rect = GetObject().GetComponent<platform::ui::RectTransform>())
-            halfWidth = rect->GetPlacement().m_rect.Size().x * 0.5f;
-        const float room = std::max(0.0f, size.x * 0.5f - halfWidth);
-        pos.x = std::clamp(pos.x, -room, room);
+            half = rect->GetPlacement().m_rect.Size() * 0.5f;
+        // The room the parent gives, about the canvas centre; the whole canvas without a parent rect.
+        platform::ui::Rect room{-size * 0.5f, size * 0.5f};
+        glm::vec2 origin(0.0f); // the parent's centre, about the canvas centre
+        if (const platform::Transform* parent = self.Parent())
+            if (const auto* parentRect = parent->GetObject().GetComponent<platform::ui::RectTransform>())
+            {
+                const platform::ui::Rect bounds = parentRect->GetPlacement().CanvasBounds();
+                room = {bounds.m_min - size * 0.5f, bounds.m_max - size * 0.5f};
+                origin = bounds.Center() - size * 0.5f;
+            }
+        // A truck at the edge of the view would cut its labels in half: they stay in the room, and a
+        // point near its top shows its label lower, so that its rise ends under the top.
+        pos.x =
+            std::clamp(pos.x, std::min(room.m_min.x + half.x, 0.0f), std::max(room.m_max.x - half.x, 0.0f));
+        pos.y = std::min(pos.y, room.m_max.y - half.y - m_riseAbove);
+        pos.y += m_stackOffset;
+        if (m_stackRow > 0 && pos.y + half.y + m_riseAbove > room.m_max.y)
+        {
+            DeleteSelf();
+            return;
+        }
+        pos -= origin;
     }
-    platform::Transform& self = GetTransform();
     self.SetLocalPosition(glm::vec3(pos, self.LocalPosition().z));
 }
 
@@ -100,6 +119,7 @@ void UnitHUD::Register(platform::TypeRegistry& registry)
         .Field("m_nameText", &UnitHUD::m_nameText)
         .Field("m_name", &UnitHUD::m_name)
         .Field("m_offscreenPos", &UnitHUD::m_offscreenPos)
+        .Field("m_riseAbove", &UnitHUD::m_riseAbove)
         .Operation("FadeOut", &UnitHUD::FadeOut)
         .Operation("DeleteSelf", &UnitHUD::DeleteSelf);
 }

@@ -20,7 +20,9 @@ class Text;
 
 // A screen label pinned to a point in the world (the money pop-up over the truck). Labels pinned to
 // one point stack: each newer one pushes the older ones up a row, and the oldest goes early when the
-// stack is full, so quick deliveries never print over each other.
+// stack is full, so quick deliveries never print over each other. A label keeps inside its parent's
+// rectangle (the in-game screen keeps its top band for the HUD): lower when its point is too near the
+// top for the label's rise (m_riseAbove), and an older label pushed out of the top goes early.
 class UnitHUD : public platform::Component
 {
 public:
@@ -49,6 +51,7 @@ public:
     platform::Ref<platform::ui::Canvas> m_canvas;
     std::string m_name;
     glm::vec2 m_offscreenPos{FLT_MAX, FLT_MAX};
+    float m_riseAbove = 0.0f; // canvas units the label's animation lifts its text above its place
 
 protected:
     void OnStart() override;

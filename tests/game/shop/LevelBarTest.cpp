@@ -1,14 +1,18 @@
 #include "game/shop/LevelBar.h"
 #include "TestEngine.h"
+#include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScreen.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/flow/ScenarioManager.h"
+#include "game/shop/DeliveryZone.h"
 #include "game/shop/UnitHUD.h"
 #include "platform/camera/Camera.h"
 #include "platform/data/DataLoader.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +28,10 @@ struct LevelBarRun : ::testing::Test
     GameScreen* m_screen = nullptr;
     LevelBar* m_bar = nullptr;
 
-    void Launch(int64_t levelValue, int level = 0)
+    void Launch(int64_t levelValue, int level = 0, bool tutorial = false)
     {
-        e->Store().SetInt("FTUE", 1);
+        if (!tutorial)
+            e->Store().SetInt("FTUE", 1);
         e->Store().SetInt("CurrentLevel", level);
         e->LoadScene("Main", platform::LoadMode::SINGLE);
         e.Frames(3);
@@ -132,17 +137,95 @@ TEST_F(LevelBarRun, UnitHUDFollowsItsTargetGoesOffscreenBehindTheCameraAndRemove
     EXPECT_EQ(hud->m_nameText.Get()->GetText(), "$25");
     e.Frames(1);
     // Straight ahead of the camera: the centre of the canvas.
-    EXPECT_NEAR(popup->GetTransform().LocalPosition().x, 0.0f, 1.0f);
-    EXPECT_NEAR(popup->GetTransform().LocalPosition().y, 0.0f, 1.0f);
+    const glm::vec2 canvasCentre =
+        popup->GetComponent<platform::ui::RectTransform>()->GetCanvas()->Size() * 0.5f;
+    const glm::vec2 centre =
+        popup->GetComponent<platform::ui::RectTransform>()->GetPlacement().CanvasBounds().Center();
+    EXPECT_NEAR(centre.x, canvasCentre.x, 1.0f);
+    EXPECT_NEAR(centre.y, canvasCentre.y, 1.0f);
 
     target->GetTransform().SetPosition(eye.Position() - eye.Forward() * 10.0f);
     e.Frames(1);
     EXPECT_EQ(glm::vec2(popup->GetTransform().LocalPosition()), hud->m_offscreenPos);
     target->GetTransform().SetPosition(eye.Position() + eye.Forward() * 10.0f);
     e.Frames(1);
-    EXPECT_NEAR(popup->GetTransform().LocalPosition().y, 0.0f, 1.0f);
+    EXPECT_NEAR(popup->GetComponent<platform::ui::RectTransform>()->GetPlacement().CanvasBounds().Center().y,
+                canvasCentre.y, 1.0f);
 
     // The pop-up's own animation fades it out and removes it.
     platform::Ref<platform::Object> alive(popup);
     EXPECT_TRUE(e.RunUntil([&] { return alive.Get() == nullptr; }, 120));
+}
+
+namespace
+{
+void SeedProgress(TestEngine& e, int64_t value)
+{
+    ZendriGameplay::KeyValueStoreExtension::SetLong(
+        e->Store(), ResourcesManager::PREFS_RESOURCE + std::string(GameManager::RESOURCE_SHOP_PROGRESS),
+        value);
+}
+} // namespace
+
+// Progress an earlier trip left is drawn as kept, in its own shade, and told with what is still to go
+// until play has run a few seconds; a first trip has neither.
+TEST_F(LevelBarRun, ARetryShowsTheKeptPartInItsOwnShadeAndWhatIsStillToGo)
+{
+    SeedProgress(e, 150);
+    Launch(1000); // target 600
+    platform::Object* note = m_bar->m_keptNote.Get();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->IsActiveSelf());
+    EXPECT_EQ(m_bar->m_keptText.Get()->GetText(), "$150 KEPT FROM YOUR LAST TRIP");
+    EXPECT_EQ(m_bar->m_toGoText.Get()->GetText(), "$450 TO GO");
+    EXPECT_FLOAT_EQ(m_bar->m_keptImg.Get()->FillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(Fill(), 0.25f);
+
+    // The start control's GO starts play; the note goes a few seconds later.
+    ASSERT_TRUE(e.RunUntil([] { return GameManager::Instance()->GameIsPlaying(); }, 600));
+    EXPECT_TRUE(note->IsActiveSelf());
+    Deliver(150);
+    e.Frames(60);
+    EXPECT_FLOAT_EQ(Fill(), 0.5f) << "the bar still shows the whole progress against the target";
+    EXPECT_FLOAT_EQ(m_bar->m_keptImg.Get()->FillAmount(), 0.25f) << "the kept part stays as it was";
+    e.Frames(static_cast<int>(m_bar->m_keptNoteSeconds * 60.0f) - 70);
+    EXPECT_TRUE(note->IsActiveSelf());
+    e.Frames(20);
+    EXPECT_FALSE(note->IsActiveSelf());
+
+    ResourcesManager::Instance()->OverrideValue(GameManager::RESOURCE_SHOP_PROGRESS, 0);
+    GameplayEvents::SendLeveloadedEvent(); // a first trip at the next level
+    EXPECT_FALSE(note->IsActiveSelf());
+    EXPECT_FLOAT_EQ(m_bar->m_keptImg.Get()->FillAmount(), 0.0f);
+}
+
+// The tutorial counts its landings toward the one that ends it; its bar keeps to the value against
+// the target while it plays and rises to the top at the good-job moment.
+TEST_F(LevelBarRun, TheTutorialCountsItsDeliveriesAndFillsItsBarAtItsEnd)
+{
+    Launch(1000, 0, true);           // target 600
+    e->GetTime().SetTimeScale(1.0f); // as after the pop-up's tap
+    platform::Object* count = m_bar->m_tutorialCount.Get();
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->IsActiveInHierarchy());
+    const platform::ui::Text* countText = m_bar->m_tutorialCountText.Get();
+    EXPECT_EQ(countText->GetText(), "0 / 15");
+    auto* zone = GameManager::Instance()->GetDeliveryZone();
+    ASSERT_NE(zone, nullptr);
+    for (int i = 1; i <= DeliveryZone::REQUIRED_FTUE_DELIVERIES; ++i)
+    {
+        Deliver(20);
+        zone->PulseBin(20);
+        e.Frames(30);
+        EXPECT_EQ(countText->GetText(), std::to_string(i) + " / 15");
+        if (i < DeliveryZone::REQUIRED_FTUE_DELIVERIES)
+            EXPECT_FLOAT_EQ(Fill(), 20.0f * static_cast<float>(i) / 600.0f) << i << " delivered";
+    }
+    e.Frames(static_cast<int>(m_bar->m_finishFillSeconds * 60.0f) + 2);
+    EXPECT_FLOAT_EQ(Fill(), 1.0f) << "the good-job moment fills the bar";
+
+    // Past the tutorial there is no count.
+    e->Store().SetInt("FTUE", 1);
+    GameplayEvents::SendLeveloadedEvent();
+    EXPECT_FALSE(count->IsActiveSelf());
 }
