@@ -149,11 +149,18 @@ void AutoPlayer::OnUpdate(float /*deltaTime*/)
 
 void AutoPlayer::OnStartScreen(platform::Object& screen)
 {
-    // The cheapest upgrade the wallet pays for first; play once nothing more can be bought.
+    // The cheapest upgrade the wallet pays for first; play once nothing more can be bought. While a
+    // first-upgrade lock waits for its button, that button is the only one a tap reaches.
+    const std::vector<UpgradeButton*> upgrades = screen.GetComponentsInChildren<UpgradeButton>();
+    const auto locked =
+        std::find_if(upgrades.begin(), upgrades.end(),
+                     [](const UpgradeButton* u) { return Shown(u->m_upgradeFTUEBloker.Get()); });
     UpgradeButton* cheapest = nullptr;
-    for (UpgradeButton* upgrade : screen.GetComponentsInChildren<UpgradeButton>())
+    for (UpgradeButton* upgrade : upgrades)
     {
         const platform::ui::Button* button = upgrade->m_button.Get();
+        if (locked != upgrades.end() && upgrade != *locked)
+            continue;
         if (button && button->IsInteractable() && Shown(&button->GetObject()) &&
             (!cheapest || upgrade->m_upgradeCost < cheapest->m_upgradeCost))
             cheapest = upgrade;

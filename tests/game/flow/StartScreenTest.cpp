@@ -13,6 +13,10 @@ protected:
         return text ? text->GetText() : std::string("<no text>");
     }
     bool Shown(const char* path) { return ScreenPart(path).IsActiveInHierarchy(); }
+    platform::ui::Rect BoundsOf(const char* path)
+    {
+        return ScreenPart(path).GetComponent<platform::ui::RectTransform>()->GetPlacement().CanvasBounds();
+    }
     bool Enabled(const char* button)
     {
         return ScreenPart(button).GetComponent<platform::ui::Button>()->IsInteractable();
@@ -21,7 +25,8 @@ protected:
 } // namespace
 
 // The shipped start screen: the counter follows the wallet, the buttons follow what it can pay, a tap
-// buys, and the first affordable crowd upgrade holds play back until it has been pressed.
+// buys, and the first affordable crowd upgrade holds play back until it has been pressed: the lock
+// points at the crowd button and no other control takes a tap.
 TEST_F(StartScreenShop, ButtonsFollowTheWalletBuyOnTapAndTheFirstCrowdUpgradeHoldsPlay)
 {
     KeyValueStoreExtension::SetLong(Store(), ZendriGameplay::SimpleBank::PREFS_BANK, 250);
@@ -35,8 +40,8 @@ TEST_F(StartScreenShop, ButtonsFollowTheWalletBuyOnTapAndTheFirstCrowdUpgradeHol
     EXPECT_EQ(TextOf("Upgrades/EarningsUpgrade/Level"), "$3 / MIN");
     EXPECT_TRUE(Enabled("Upgrades/TimeUpgrade"));
     EXPECT_TRUE(Shown("Upgrades/TimeUpgrade/Hint"));
-    EXPECT_FALSE(Enabled("Upgrades/CrowdUpgrade"));
-    EXPECT_FALSE(Shown("Upgrades/CrowdUpgrade/Hint"));
+    EXPECT_FALSE(Enabled("CrowdUpgrade"));
+    EXPECT_FALSE(Shown("CrowdUpgrade/Hint"));
     EXPECT_FALSE(Shown("UpgradeBlocker"));
 
     TapOn(ScreenPart("Upgrades/TimeUpgrade"));
@@ -49,11 +54,26 @@ TEST_F(StartScreenShop, ButtonsFollowTheWalletBuyOnTapAndTheFirstCrowdUpgradeHol
     ASSERT_TRUE(m_engine->RunUntil([&] { return TextOf("MoneyPanel/MoneyText") == "$50"; }, 300));
 
     ZendriGameplay::SimpleBank::Instance()->AddMoney(1000);
+    ASSERT_TRUE(m_engine->RunUntil([&] { return TextOf("MoneyPanel/MoneyText") == "$1,050"; }, 300));
     EXPECT_TRUE(Shown("UpgradeBlocker"));
-    TapOn(ScreenPart("StartControl")); // the blocker takes the tap
+    // The lock says what to press and points at it: the pointer stands over the crowd button.
+    EXPECT_NE(TextOf("UpgradeBlocker/Hint").find("CROWD"), std::string::npos)
+        << TextOf("UpgradeBlocker/Hint");
+    const platform::ui::Rect pointer = BoundsOf("UpgradeBlocker/Pointer"), crowd = BoundsOf("CrowdUpgrade");
+    EXPECT_GT(pointer.m_min.y, crowd.m_max.y);
+    EXPECT_NEAR(pointer.Center().x, crowd.Center().x, crowd.Size().x * 0.25f);
+    // The blocker takes every other tap: start, and the other upgrades the wallet could pay for.
+    for (const char* other : {"StartControl", "Upgrades/TimeUpgrade", "Upgrades/EarningsUpgrade"})
+    {
+        TapOn(ScreenPart(other));
+        EXPECT_EQ(Bank(), 1050) << other;
+    }
     EXPECT_EQ(CurrentScreen(), GameScreenManager::ScreenID::START_SCREEN);
+    EXPECT_EQ(UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::TIME), 2);
+    EXPECT_EQ(UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::EARNINGS), 1);
+    EXPECT_TRUE(Shown("UpgradeBlocker"));
 
-    TapOn(ScreenPart("Upgrades/CrowdUpgrade"));
+    TapOn(ScreenPart("CrowdUpgrade"));
     EXPECT_EQ(UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::CROWD), 2);
     EXPECT_FALSE(Shown("UpgradeBlocker"));
     EXPECT_EQ(Store().GetInt("CROWDcompleted", 0), 1);
