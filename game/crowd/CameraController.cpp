@@ -75,6 +75,11 @@ platform::camera::Camera* CameraController::GetCamera() const
     return m_camera.Get();
 }
 
+VirtualCamera* CameraController::InGameCamera() const
+{
+    return m_inGameVirtualCamera.Get();
+}
+
 void CameraController::Register(platform::TypeRegistry& registry)
 {
     registry.Enum<CameraCode>({{"IN_GAME", CameraCode::IN_GAME}, {"END_SEQUENCE", CameraCode::END_SEQUENCE}});

@@ -43,6 +43,7 @@ public:
     glm::vec3 CameraOffset() const;
     void CameraOffset(const glm::vec3& offset);
     platform::camera::Camera* GetCamera() const;
+    platform::camera::VirtualCamera* InGameCamera() const;
 
     static void Register(platform::TypeRegistry& registry);
 

@@ -4,6 +4,7 @@
 #include "game/flow/FrontEndScreens.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScreen.h"
+#include "game/flow/HudClearFraming.h"
 #include "game/flow/LevelCompleteScreen.h"
 #include "game/flow/PrototypeController.h"
 #include "game/flow/ScenarioDifficulty.h"
@@ -35,6 +36,7 @@ void RegisterTypes(platform::TypeRegistry& registry)
     EventPropagator::Register(registry);
     LevelCompleteScreen::Register(registry);
     GameScreen::Register(registry);
+    HudClearFraming::Register(registry);
 }
 
 } // namespace flow

@@ -1,5 +1,7 @@
 #include "TestEngine.h"
+#include "game/crowd/CameraController.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/ScreenManager.h"
 #include "game/shop/UnitHUD.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -96,5 +98,58 @@ TEST(MoneyPopUp, QuickDeliveriesStackTheirPopUpsApart)
                         << " and " << alive[j]->GetName();
         }
         EXPECT_GE(mostAtOnce, framesApart < 30 ? 2u : 1u) << framesApart << " frames apart";
+    }
+}
+
+// Wherever the truck shows, even right under or behind the HUD at the top, its pop-ups never cover
+// the clock nor the level's bar: a stream of them keeps below the band the in-game screen keeps.
+TEST(MoneyPopUp, PopUpsKeepOutOfTheClockAndTheLevelBar)
+{
+    TestEngine e;
+    e->Store().SetInt(GameManager::KEY_FTUE, 1);
+    e->LoadScene("Main", platform::LoadMode::SINGLE);
+    e.Frames(3);
+    UI::Screen* screen =
+        GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAMEPLAY_SCREEN, false);
+    ASSERT_NE(screen, nullptr);
+    e.Frames(2);
+    auto boundsOf = [&](const char* path)
+    {
+        platform::Transform* part = screen->GetTransform().Find(path);
+        EXPECT_NE(part, nullptr) << path;
+        return part->GetObject().GetComponent<platform::ui::RectTransform>()->GetPlacement().CanvasBounds();
+    };
+    const platform::ui::Rect timer = boundsOf("Timer"), bar = boundsOf("LevelBar");
+    GameManager* manager = GameManager::Instance();
+    platform::Transform* root = screen->GetTransform().Find("UnitHUDs");
+    ASSERT_NE(root, nullptr);
+    const platform::camera::Camera* camera = CameraController::Instance()->GetCamera();
+    platform::Object* anchor = e->CreateObject("MoneyAnchor");
+    for (float height : {0.5f, 0.78f, 0.86f, 0.93f, 0.99f})
+    {
+        int shown = 0, seen = 0;
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            // The anchor stays where the camera shows it at that height, however the camera moves.
+            const platform::camera::Ray ray = camera->ViewportPointToRay({0.72f, height});
+            anchor->GetTransform().SetPosition(ray.m_origin + ray.m_direction * 20.0f);
+            if (shown < 12 && frame % 6 == 0)
+                manager->ShowMoneyUnitHUD(&anchor->GetTransform(), 100 + shown++);
+            e.Frames(1);
+            for (size_t i = 0; i < root->ChildCount(); ++i)
+            {
+                const UnitHUD* hud = root->Child(i)->GetObject().GetComponent<UnitHUD>();
+                if (!hud || !hud->GetObject().IsActiveInHierarchy())
+                    continue;
+                ++seen;
+                const platform::ui::Rect drawn = Drawn(*hud);
+                ASSERT_FALSE(Overlap(drawn, timer))
+                    << "height " << height << ", frame " << frame << ": " << hud->GetName();
+                ASSERT_FALSE(Overlap(drawn, bar))
+                    << "height " << height << ", frame " << frame << ": " << hud->GetName();
+            }
+        }
+        EXPECT_GT(seen, 12) << "height " << height;
+        ASSERT_EQ(root->ChildCount(), 0u) << "height " << height;
     }
 }
