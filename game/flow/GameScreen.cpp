@@ -2,8 +2,8 @@
 
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -1,8 +1,8 @@
 #include "game/shop/DeliveryZone.h"
 
 #include "game/economy/KeyValueStoreExtension.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/shop/ShopRules.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"

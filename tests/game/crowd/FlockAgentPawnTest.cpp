@@ -1,7 +1,7 @@
 #include "game/crowd/FlockAgentPawn.h"
 #include "TestEngine.h"
 #include "game/crowd/FlockManager.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "platform/data/DataLoader.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/flow/GameScreen.h"
 #include "TestEngine.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
