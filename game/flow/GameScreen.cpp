@@ -118,6 +118,7 @@ void GameScreen::TimeOutAnim()
     warning->GetObject().SetActive(true);
     if (platform::ui::Text* text = m_timeText.Get())
         text->SetText(std::to_string(SupermarketTimerWidget::ActionTime()));
+    GameplayEvents::SendLastSecondsWarningEvent(SupermarketTimerWidget::ActionTime());
     warning->PlayAnimation(ANIM_TIMEOUTANIM, [this] { SetActive(m_timeOutAnim, false); });
 }
 
