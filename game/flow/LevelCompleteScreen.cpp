@@ -1,8 +1,8 @@
 #include "game/flow/LevelCompleteScreen.h"
 
 #include "game/economy/ResourcesManager.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/shop/ShopRules.h"
 #include "game/shop/Tally.h"
 #include "platform/core/Engine.h"

@@ -2,8 +2,8 @@
 
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/ResourcesManager.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/shop/DeliveryZone.h"
 #include "game/shop/ShopRules.h"
