@@ -262,7 +262,8 @@ void GameManager::DisableInvisibleWalls()
         walls->GetObject().SetActive(false);
 }
 
-void GameManager::InstantiateEndSequencePawns()
+void GameManager::InstantiateEndSequencePawns(
+    const std::vector<std::shared_ptr<const platform::render::Material>>& shirts)
 {
     if (platform::Object* leader = m_player.Get())
     {
@@ -273,27 +274,32 @@ void GameManager::InstantiateEndSequencePawns()
         }
         if (auto* body = leader->GetComponent<platform::Rigidbody>())
             body->SetIsKinematic(true);
-        if (FlockAgentPawn* pawn = leader->GetComponent<FlockAgentPawn>())
-            pawn->Hide();
+        ShowLeaderOnTruck(*leader);
     }
     const int count = SizeOfMob();
     const glm::vec3 centre = CrowdCentre();
+    const DeliveryZone* zone = m_deliveryZone.Get();
+    const int riders = zone ? zone->EndSequenceSpawnPointCount() : 0;
     for (int i = 0; i < count; ++i)
     {
         platform::Object* follower = InstantiateFollower(centre + CalculateOffset(i));
         if (!follower)
             continue;
-        if (const platform::Transform* point = EndSequenceSpawnPoint(i))
-            if (FlockAgentPawn* pawn = follower->GetComponent<FlockAgentPawn>())
-            {
-                pawn->SetPosition(point->Position());
-                pawn->SetRotation(point->Rotation());
-            }
+        if (i < static_cast<int>(shirts.size()))
+            WearShirt(*follower, shirts[static_cast<size_t>(i)]);
         if (auto* steering = follower->GetComponentInChildren<FlockAIController>())
         {
             steering->SetCanMove(true);
             steering->SetFollowMode(FlockAIController::FollowMode::DONT_MOVE_TOWARDS_LEADER);
         }
+        // The truck has room for one on each of its points; the rest see it off from its zone.
+        if (i < riders)
+        {
+            if (platform::Transform* point = EndSequenceSpawnPoint(i))
+                RideOnTruck(*follower, *point);
+        }
+        else if (zone)
+            StandInTruckZone(*follower, i - riders);
     }
 }
 
@@ -340,23 +346,32 @@ void GameManager::GameplayEvents_EndOfGameSequence()
 
 platform::Sequence GameManager::EndOfLevel()
 {
+    m_endSequenceShown = false;
     ClearFlockAgents();
+    // The shirts of the play crowd, read before it goes: the end crowd wears them.
+    const std::vector<std::shared_ptr<const platform::render::Material>> shirts = PlayCrowdShirts();
     DeleteAllPawns();
     DisableInvisibleWalls();
-    InstantiateEndSequencePawns();
+    InstantiateEndSequencePawns(shirts);
     platform::Transform* bin = TruckBin();
     platform::Log::Line(std::string("Camera target = ") + (bin ? bin->GetObject().Name() : "none"));
+    // The camera watches the place where the truck stands, so that it is seen leaving.
+    DeliveryZone* zone = m_deliveryZone.Get();
+    platform::Transform* view = zone ? zone->EndView() : bin;
     if (CameraController* camera = CameraController::Instance())
     {
-        if (bin)
-            camera->SetTarget(bin, CameraController::CameraCode::END_SEQUENCE);
+        if (view)
+            camera->SetTarget(view, CameraController::CameraCode::END_SEQUENCE);
         camera->SwitchToCamera(CameraController::CameraCode::END_SEQUENCE);
         camera->PlayAnimation("end sequence");
     }
+    // Nobody stands in the zone any more: a truck still waiting backs in with the end crowd.
+    if (zone)
+        zone->DriveIntoPlace();
     if (TallyCorner* corner = m_tallyCorner.Get())
         corner->TallyObjects();
     co_await platform::WaitSeconds{0.05};
-    AnimateTruckDrivingOff();
+    StartSequence(ShowTruckLeaving());
 }
 
 void GameManager::Register(platform::TypeRegistry& registry)

@@ -90,6 +90,15 @@ public:
     int LastLevelLoaded() const { return m_lastLeveLoaded; }
     TallyCorner* GetTallyCorner() const { return m_tallyCorner.Get(); }
 
+    // The end of a level has shown the truck driving off, or has nothing more to show: the
+    // level-complete screen may offer continue.
+    bool EndSequenceShown() const { return m_endSequenceShown; }
+    // Seconds of the truck's drive-off shown before continue comes.
+    static constexpr float DRIVE_OFF_SHOWN = 1.5f;
+    // Units from the truck zone's middle toward the shop where the end crowd without room on the
+    // truck stands.
+    static constexpr float TRUCK_ZONE_CROWD_SHIFT = 1.5f;
+
     // The start-of-play steps shared with the tutorial control's GO event.
     void BeginPlay();
 
@@ -120,10 +129,22 @@ private:
 
     // Crowd steps: the leader, followers and the end crowd come with the crowd work.
     void InstantiatePawnsAtInitPoint(); // leader and followers in rings behind m_initPoint
-    void InstantiateEndSequencePawns(); // end crowd on the truck's spawn points
-    void DeleteAllPawns();              // followers only; the leader stays
-    void ClearFlockAgents();            // flock manager forgets its agents
-    void DisableInvisibleWalls();       // the level's boundary goes away for the end crowd
+    // End crowd on the truck's spawn points, in the shirts the play crowd wore.
+    void
+    InstantiateEndSequencePawns(const std::vector<std::shared_ptr<const platform::render::Material>>& shirts);
+    // The end crowd as the play crowd looked (in GameManagerEndSequence.cpp): the shirts the
+    // followers wore, the leader in its gold without its markers, the riders fixed on the truck and
+    // those it has no room for standing in the truck zone.
+    std::vector<std::shared_ptr<const platform::render::Material>> PlayCrowdShirts() const;
+    static void WearShirt(platform::Object& follower,
+                          std::shared_ptr<const platform::render::Material> shirt);
+    void ShowLeaderOnTruck(platform::Object& leader);
+    void RideOnTruck(platform::Object& follower, platform::Transform& point);
+    void StandInTruckZone(platform::Object& follower, int place);
+    platform::Sequence ShowTruckLeaving();
+    void DeleteAllPawns();        // followers only; the leader stays
+    void ClearFlockAgents();      // flock manager forgets its agents
+    void DisableInvisibleWalls(); // the level's boundary goes away for the end crowd
     platform::Object* InstantiateFollower(const glm::vec3& position);
     glm::vec3 CrowdCentre() const;
 
@@ -146,6 +167,7 @@ private:
     int m_lastLeveLoaded = 0;
     platform::Ref<platform::Transform> m_unitHUDsRoot;
     bool m_levelComplete = false;
+    bool m_endSequenceShown = false;
     GameState m_gameState = GameState::FRONT_END;
     std::function<void()> m_levelLoadedAction;
 };

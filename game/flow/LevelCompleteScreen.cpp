@@ -89,6 +89,43 @@ platform::Sequence LevelCompleteScreen::DelayedIncrement(int /*value*/, int tall
 
 void LevelCompleteScreen::GameplayEvents_TallyFinished()
 {
+    m_tallyFinished = true;
+}
+
+void LevelCompleteScreen::OnUpdate(float /*deltaTime*/)
+{
+    if (!m_tallyFinished)
+        return;
+    // The result comes once the last price has floated away; continue once the truck has been seen
+    // leaving.
+    if (!m_resultShown && !LabelsFloating())
+        ShowResult();
+    if (m_resultShown && !m_continueShown)
+    {
+        const GameManager* manager = GameManager::Existing();
+        if (!manager || manager->EndSequenceShown())
+        {
+            m_continueShown = true;
+            if (platform::Object* button = m_continueButton.Get())
+                button->SetActive(true);
+        }
+    }
+}
+
+bool LevelCompleteScreen::LabelsFloating() const
+{
+    const platform::Transform* container = m_tallyTextContainer.Get();
+    if (!container)
+        return false;
+    for (const platform::Transform* label : container->Children())
+        if (!label->GetObject().IsDestroyed())
+            return true;
+    return false;
+}
+
+void LevelCompleteScreen::ShowResult()
+{
+    m_resultShown = true;
     if (m_itemsTallied == 0)
     {
         // Nothing was delivered: the total still says so, with what to do next time.
@@ -104,8 +141,6 @@ void LevelCompleteScreen::GameplayEvents_TallyFinished()
         badge->SetActive(m_levelCompleted);
     if (!m_levelCompleted)
         ShowMiss();
-    if (platform::Object* button = m_continueButton.Get())
-        button->SetActive(true);
 }
 
 void LevelCompleteScreen::ShowMiss()

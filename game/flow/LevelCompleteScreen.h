@@ -12,8 +12,9 @@ class Button;
 class Image;
 } // namespace platform::ui
 
-// Shown during and after the end-of-level sequence: adds up the tallied prices, then says whether the
-// shop was completed (and when not, how close it came and what is still missing) and offers continue.
+// Shown during and after the end-of-level sequence: adds up the tallied prices, then, once the last
+// price has floated away, says whether the shop was completed (and when not, how close it came and
+// what is still missing), and offers continue once the truck has been seen leaving.
 class LevelCompleteScreen : public UI::Screen
 {
 public:
@@ -49,10 +50,13 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     void GameplayEvents_TallyElementShowed(int price, int tallySize);
     void GameplayEvents_TallyFinished();
+    bool LabelsFloating() const;
+    void ShowResult();
     void ShowMiss();
     platform::Sequence DelayedIncrement(int value, int tallySize);
 
@@ -61,6 +65,9 @@ private:
     int m_tallyCounter = 0;
     int m_labelsShown = 0; // floating price labels made so far, for their lanes
     int m_itemsTallied = 0;
+    bool m_tallyFinished = false;
+    bool m_resultShown = false; // the badge, or what is still missing
+    bool m_continueShown = false;
     // The level's progress, its target and the part of the progress earlier trips left, when the
     // screen started.
     int64_t m_progress = 0;

@@ -45,12 +45,25 @@ void DeliveryZone::OnTriggerExit(platform::Collider& other)
         return;
     // A crowd member that was already inside when the zone started never entered it.
     m_characterTouchingCount = std::max(0, m_characterTouchingCount - 1);
-    if (m_characterTouchingCount == 0 && !m_truckHasDrivenIn)
-    {
-        if (platform::animation::Animator* animator = m_binAnimator.Get())
-            animator->Play(ANIM_DRIVE_IN);
-        m_truckHasDrivenIn = true;
-    }
+    if (m_characterTouchingCount == 0)
+        DriveIntoPlace();
+}
+
+void DeliveryZone::DriveIntoPlace()
+{
+    if (m_truckHasDrivenIn)
+        return;
+    if (platform::animation::Animator* animator = m_binAnimator.Get())
+        animator->Play(ANIM_DRIVE_IN);
+    m_truckHasDrivenIn = true;
+}
+
+bool DeliveryZone::TruckInPlace() const
+{
+    if (!m_truckHasDrivenIn)
+        return false;
+    const platform::animation::Animator* animator = m_binAnimator.Get();
+    return !animator || animator->CurrentStateInfo().IsName(ANIM_IN_PLACE);
 }
 
 void DeliveryZone::SpawnEffect(const platform::TemplateRef& effect)
@@ -199,6 +212,7 @@ void DeliveryZone::Register(platform::TypeRegistry& registry)
         .Field("m_receivedBigItemParticleEffect", &DeliveryZone::m_receivedBigItemParticleEffect)
         .Field("m_ragdollAttachPoints", &DeliveryZone::m_ragdollAttachPoints)
         .Field("m_endSequencePawnSpawnPoints", &DeliveryZone::m_endSequencePawnSpawnPoints)
+        .Field("m_endView", &DeliveryZone::m_endView)
         .Operation("AnimateTruckDrivingOff", &DeliveryZone::AnimateTruckDrivingOff);
 }
 

@@ -27,6 +27,7 @@ class DeliveryZone : public platform::Component
 public:
     static constexpr int REQUIRED_FTUE_DELIVERIES = 15;
     static constexpr const char* ANIM_DRIVE_IN = "drive into place";
+    static constexpr const char* ANIM_IN_PLACE = "in place";
     static constexpr const char* ANIM_PULSE_SMALL = "Pulse2";
     static constexpr const char* ANIM_PULSE_BIG = "Pulse3";
     static constexpr float DRIVE_OFF_SPEED = 4.5f;
@@ -46,6 +47,14 @@ public:
     void AttachToTruck(platform::Component& pawn);
 
     bool TruckHasDrivenIn() const { return m_truckHasDrivenIn; }
+    // Backs the truck into place now unless it has already; the end of a level calls it, as nobody
+    // stands in the zone then.
+    void DriveIntoPlace();
+    // Backed in and standing where it stops.
+    bool TruckInPlace() const;
+    bool TruckIsDrivingOff() const { return m_drivingOff; }
+    // Where the bin stands once the truck is in place; it stays there when the truck drives off.
+    platform::Transform* EndView() const { return m_endView ? m_endView.Get() : m_bin.Get(); }
     int DeliveryCount() const { return m_deliveryCount; }
 
     static void Register(platform::TypeRegistry& registry);
@@ -57,6 +66,7 @@ public:
     platform::TemplateRef m_receivedBigItemParticleEffect;
     std::vector<platform::Ref<platform::ConfigurableJoint>> m_ragdollAttachPoints;
     std::vector<platform::Ref<platform::Transform>> m_endSequencePawnSpawnPoints;
+    platform::Ref<platform::Transform> m_endView;
 
 protected:
     void OnStart() override;

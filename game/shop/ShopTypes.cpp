@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/shop/BinLoad.h"
 #include "game/shop/DeliverySounds.h"
 #include "game/shop/DeliveryZone.h"
 #include "game/shop/FrontDoors.h"
@@ -24,6 +25,7 @@ void RegisterTypes(platform::TypeRegistry& registry)
     Pickupable::Register(registry);
     DeliveryZone::Register(registry);
     DeliverySounds::Register(registry);
+    BinLoad::Register(registry);
     ExtendedDeliveryZone::Register(registry);
     EndSequenceSpawnPoint::Register(registry);
     FrontDoors::Register(registry);

@@ -28,6 +28,7 @@ float TallyCorner::TimePerObject(size_t n)
 
 void TallyCorner::TallyObjects()
 {
+    m_countingOut = true;
     StartSequence(CountOut());
 }
 
@@ -64,6 +65,7 @@ platform::Sequence TallyCorner::CountOut()
     }
     m_objectsToTally.clear();
     co_await platform::WaitSeconds{t};
+    m_countingOut = false;
     GameplayEvents::SendTallyFinishedEvent();
 }
 

@@ -42,6 +42,8 @@ public:
     void AddObjectToTallyLIst(platform::Object& item, int value, const glm::vec3& originalScale);
     void TallyObjects();
     const std::vector<TalliedItem>& ObjectsToTally() const { return m_objectsToTally; }
+    // From TallyObjects until the count-out has finished.
+    bool IsCountingOut() const { return m_countingOut; }
     // Seconds each item is shown when n items are tallied.
     static float TimePerObject(size_t n);
 
@@ -57,6 +59,7 @@ private:
 
     std::vector<TalliedItem> m_objectsToTally;
     platform::Ref<ZendriCore::UIAnimator> m_animator;
+    bool m_countingOut = false;
 };
 
 // One floating price label: shows its text, plays its animation, then removes itself.

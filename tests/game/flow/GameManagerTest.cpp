@@ -1,8 +1,13 @@
 #include "FlowFixture.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/flow/Chunk.h"
+#include "game/shop/DeliveryZone.h"
 #include "game/shop/Tally.h"
+#include "platform/puppet/RagdollPuppet.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "sdk/RandomiseColour.h"
 
 #include <set>
 
@@ -145,6 +150,12 @@ protected:
         EXPECT_NE(screen, nullptr);
         return screen;
     }
+    // Runs until the screen offers continue: after the tally, its result and the truck's leaving.
+    bool RunToContinue(LevelCompleteScreen& screen)
+    {
+        m_engine->Frames(1); // the screen hides its button when it starts
+        return m_engine->RunUntil([&] { return screen.m_continueButton->IsActiveSelf(); }, 900);
+    }
     std::set<std::string> LabelTexts()
     {
         std::set<std::string> texts;
@@ -178,7 +189,7 @@ TEST_F(LevelCompleteFlow, CountsUpThePricesWithAGrowingTotalThenOffersContinue)
     EXPECT_FLOAT_EQ(scales[1], 1.0f + 1.0f / 3.0f);
     EXPECT_FLOAT_EQ(scales[2], 1.0f + 2.0f / 3.0f);
     EXPECT_EQ(Count("TallyElementShowed 20/3"), 1);
-    EXPECT_TRUE(screen->m_continueButton->IsActiveSelf());
+    ASSERT_TRUE(RunToContinue(*screen));
     // Level 0 counts as complete: the badge shows.
     EXPECT_TRUE(screen->m_superMarketComplete->IsActiveSelf());
 }
@@ -275,11 +286,10 @@ TEST_F(LevelCompleteFlow, WithNothingDeliveredTheTotalSaysZeroWithWhatToDoAndCon
     m_engine->Frames(1);
     EXPECT_FALSE(screen->m_continueButton->IsActiveSelf());
     EXPECT_FALSE(screen->m_emptyTripHint->IsActiveSelf());
-    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TallyFinished") == 1; }, 120));
+    ASSERT_TRUE(RunToContinue(*screen));
     EXPECT_TRUE(screen->m_tallyText->GetObject().IsActiveSelf());
     EXPECT_EQ(screen->m_tallyText->GetText(), "$0");
     EXPECT_TRUE(screen->m_emptyTripHint->IsActiveSelf());
-    EXPECT_TRUE(screen->m_continueButton->IsActiveSelf());
     EXPECT_FALSE(screen->m_superMarketComplete->IsActiveSelf()); // failed: no badge
     EXPECT_TRUE(screen->m_missBadge->IsActiveSelf());
 }
@@ -313,7 +323,7 @@ TEST_P(TripOutcome, SaysWhetherTheShopWasCompletedAndWhatIsStillMissing)
     auto* resources = ZendriGameplay::ResourcesManager::Instance();
     resources->OverrideValue(GameManager::RESOURCE_SHOP_PROGRESS, kept + trip);
     resources->OverrideValue(GameManager::RESOURCE_CURRENT_SHOPPING, trip);
-    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TallyFinished") == 1; }, 300));
+    ASSERT_TRUE(RunToContinue(*screen));
 
     EXPECT_EQ(screen->m_superMarketComplete->IsActiveSelf(), c.m_title == nullptr);
     EXPECT_EQ(screen->m_missBadge->IsActiveSelf(), c.m_title != nullptr);
@@ -370,4 +380,108 @@ TEST_F(FlowFixture, TheTallyRunsInTheLoadedLevelsOwnCornerElseInTheMainScenes)
     ASSERT_NE(Manager().GetTallyCorner(), nullptr);
     EXPECT_EQ(levelOf(Manager().GetTallyCorner()), nullptr);
     EXPECT_EQ(Manager().GetTallyCorner()->GetObject().Name(), "Tally Corner");
+}
+
+namespace
+{
+// The material of a follower's shirt, wherever its started puppet keeps the ragdoll.
+const platform::render::Material* ShirtOf(const platform::Object& follower)
+{
+    const auto* puppet = follower.GetComponentInChildren<platform::puppet::RagdollPuppet>(true);
+    const platform::Object& ragdoll = puppet && puppet->Ragdoll() ? *puppet->Ragdoll() : follower;
+    const auto* picker = ragdoll.GetComponentInChildren<ZendriCore::RandomiseColour>(true);
+    return picker ? picker->GetObject().GetComponent<platform::render::MeshRenderer>()->GetMaterial().get()
+                  : nullptr;
+}
+bool Below(const platform::Transform& t, const platform::Transform& ancestor)
+{
+    for (const platform::Transform* p = t.Parent(); p; p = p->Parent())
+        if (p == &ancestor)
+            return true;
+    return false;
+}
+} // namespace
+
+// The end crowd is the play crowd: the followers in the shirts they wore, the leader in gold without
+// its markers. Those the truck has room for ride in its bin, inside its walls, the whole way; the rest
+// stand in its zone. Continue comes only once the truck has been seen driving off.
+TEST_F(LevelCompleteFlow, TheEndCrowdRidesTheTruckInItsOwnColoursAndContinueComesOnceTheTruckHasLeft)
+{
+    Store().SetInt(UpgradeManager::EXPLOSION, 8); // ten followers
+    Boot();
+    Manager().StartGame();
+    m_engine->Frames(2);
+    std::vector<const platform::render::Material*> shirts;
+    for (const auto& follower : Manager().Ragdolls())
+        shirts.push_back(ShirtOf(*follower.Get()));
+    ASSERT_EQ(shirts.size(), 10u);
+    ASSERT_EQ(std::count(shirts.begin(), shirts.end(), nullptr), 0);
+    ASSERT_GT(std::set<const platform::render::Material*>(shirts.begin(), shirts.end()).size(), 3u);
+
+    GameplayEvents::SendShowEndOfGameSequenceEvent();
+    auto* screen = dynamic_cast<LevelCompleteScreen*>(UI::ScreenManager::Instance()->GetCurrentScreen());
+    ASSERT_NE(screen, nullptr);
+    m_engine->Frames(3);
+    DeliveryZone* zone = Manager().GetDeliveryZone();
+    ASSERT_NE(zone, nullptr);
+    platform::Transform* bin = zone->TruckTransform();
+    const int riders = zone->EndSequenceSpawnPointCount();
+    ASSERT_GE(riders, 3);
+    ASSERT_LT(riders, 10);
+    const std::vector<platform::Ref<platform::Object>> crowd = Manager().Ragdolls();
+    ASSERT_EQ(crowd.size(), 10u);
+    for (size_t i = 0; i < crowd.size(); ++i)
+    {
+        platform::Object& follower = *crowd[i].Get();
+        EXPECT_EQ(ShirtOf(follower), shirts[i]) << "follower " << i;
+        if (static_cast<int>(i) < riders)
+            EXPECT_TRUE(Below(follower.GetTransform(), *bin->Parent())) << "follower " << i << " rides";
+        else
+            EXPECT_LT(glm::distance(follower.GetTransform().Position(), zone->GetTransform().Position()),
+                      6.5f)
+                << "follower " << i << " stands in the zone";
+    }
+    platform::Object* leader = Manager().Player();
+    ASSERT_NE(leader, nullptr);
+    EXPECT_TRUE(Below(leader->GetTransform(), *bin));
+    int shown = 0, hidden = 0;
+    for (const platform::Transform* part : leader->GetTransform().Children())
+        (part->GetObject().IsActiveSelf() ? shown : hidden) += 1;
+    EXPECT_EQ(shown, 1) << "the leader's body";
+    EXPECT_GE(hidden, 2) << "its ring and marker";
+
+    // Every drawn part of every rider stays inside the bin's walls until continue: nobody clips
+    // through a side or falls off, while the truck stands and while it drives off.
+    auto riderParts = [&]
+    {
+        std::vector<platform::Transform*> parts;
+        for (int i = 0; i < riders; ++i)
+            if (auto* puppet =
+                    crowd[static_cast<size_t>(i)]->GetComponentInChildren<platform::puppet::RagdollPuppet>(
+                        true))
+                for (auto* mesh :
+                     puppet->Ragdoll()->GetComponentsInChildren<platform::render::MeshRenderer>())
+                    parts.push_back(&mesh->GetTransform());
+        return parts;
+    };
+    const glm::vec3 start = zone->EndView()->Position(); // where the bin stands in place
+    int frames = 0;
+    while (!screen->m_continueButton->IsActiveSelf())
+    {
+        ASSERT_LT(++frames, 900);
+        m_engine->Frames(1);
+        for (platform::Transform* part : riderParts())
+        {
+            const glm::vec3 p = bin->InverseTransformPoint(part->Position());
+            ASSERT_TRUE(std::abs(p.x) < 1.3f && std::abs(p.z) < 1.05f && p.y > -0.05f && p.y < 2.4f)
+                << "frame " << frames << ": " << part->GetObject().Name() << " at (" << p.x << ", " << p.y
+                << ", " << p.z << ") in the bin";
+        }
+    }
+    EXPECT_GT(riderParts().size(), 10u);
+    EXPECT_TRUE(zone->TruckIsDrivingOff());
+    EXPECT_GT(glm::distance(bin->Position(), start),
+              0.8f * DeliveryZone::DRIVE_OFF_SPEED * GameManager::DRIVE_OFF_SHOWN)
+        << "the truck is seen well on its way";
+    EXPECT_TRUE(screen->m_superMarketComplete->IsActiveSelf());
 }

@@ -100,7 +100,8 @@ TEST_P(Loop, RunsFromTheStartScreenBackToTheStartScreenWithTheRightLevel)
     EXPECT_GT(Now() - startedAt, countdown + 0.5);
     ASSERT_EQ(CurrentScreen(), GameScreenManager::ScreenID::LEVEL_COMPLETE);
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TallyFinished") == 1; }, 600));
-    m_engine->Frames(60);
+    // Continue comes once the truck has been seen leaving.
+    ASSERT_TRUE(m_engine->RunUntil([&] { return ScreenPart("ContinueButton").IsActiveSelf(); }, 600));
     EXPECT_EQ(Manager().GetGameState(), GameManager::GameState::GAMEPLAY);
 
     TapOn(ScreenPart("ContinueButton"));
@@ -161,7 +162,7 @@ TEST_F(Loop, TheTutorialPopUpShowsOnTheFirstRunOnly)
     GameplayEvents::SendShowEndOfGameSequenceEvent();
     ASSERT_EQ(CurrentScreen(), GameScreenManager::ScreenID::LEVEL_COMPLETE);
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TallyFinished") == 1; }, 600));
-    m_engine->Frames(60);
+    ASSERT_TRUE(m_engine->RunUntil([&] { return ScreenPart("ContinueButton").IsActiveSelf(); }, 600));
     TapOn(ScreenPart("ContinueButton"));
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("Leveloaded") == 2; }, 900));
     EXPECT_EQ(Store().GetInt(GameManager::KEY_FTUE, 0), 1);
