@@ -186,7 +186,8 @@ int Run(const Options& options)
 
         engine.LoadScene(options.m_scene, platform::LoadMode::SINGLE);
 
-        const bool paced = !options.m_fixedDt;
+        // A recorded sound is played by a device in real time: the run keeps to it, fixed steps too.
+        const bool paced = !options.m_fixedDt || !options.m_soundFile.empty();
         long frames = 0;
         RunReport report;
         while (!s_stopSignal && !engine.QuitRequested())

@@ -112,6 +112,8 @@ Options ParseCommandLine(const std::vector<std::string>& args)
             o.m_reportFile = Value(args, i);
         else if (a == "--record")
             o.m_recordFile = Value(args, i);
+        else if (a == "--record-sound")
+            o.m_soundFile = Value(args, i);
         else if (a == "--autoplay")
             o.m_autoplay = true;
         else if (a == "--window")
@@ -121,7 +123,7 @@ Options ParseCommandLine(const std::vector<std::string>& args)
         else
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         if ((a == "--save" || a == "--data" || a == "--scene" || a == "--log" || a == "--screenshot" ||
-             a == "--input" || a == "--report" || a == "--record") &&
+             a == "--input" || a == "--report" || a == "--record" || a == "--record-sound") &&
             args[i].empty())
             throw std::invalid_argument("option " + a + " needs a non-empty value");
     }
@@ -146,6 +148,9 @@ const char* UsageText()
            "  --input FILE     play the pointer script FILE (timed presses, moves, drags), or replay\n"
            "                   a run --record wrote (with its seed; add --fixed-dt)\n"
            "  --record FILE    at exit, write the run's pointer and key input and its seed to FILE\n"
+           "  --record-sound FILE\n"
+           "                   play the run's sound into FILE as the audio device would, headless\n"
+           "                   too: raw 16-bit stereo samples at 44100 Hz, as long as the run\n"
            "  --level N        start at level N (0 is the tutorial); the save keeps it\n"
            "  --autoplay       a bot plays: buys upgrades, starts levels, steers, continues\n"
            "  --window WxH     open the window at W x H points (headless: lay out and draw for\n"

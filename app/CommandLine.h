@@ -34,6 +34,8 @@ struct Options
     std::optional<WindowSize> m_window;
     std::string m_reportFile; // empty: none; else a JSON summary of the run is written there at exit
     std::string m_recordFile; // empty: none; else the run's input and seed are written there at exit
+    // Empty: none; else the run's sound goes to this file, as the audio device plays it, headless too.
+    std::string m_soundFile;
     bool m_help = false;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/input/PointerScript.h"
 #include "platform/ui/PlayArea.h"
 
+#include <SDL.h>
 #include <fstream>
 
 namespace app
@@ -39,7 +40,14 @@ void AddEngineSystems(platform::Engine& engine, const Options& options,
     const glm::ivec2 windowSize(windowConfig->m_width, windowConfig->m_height);
     if (options.m_headless && options.m_screenshot.empty() && !drawHeadless)
         windowConfig.reset();
-    const platform::PlatformSystems systems = platform::AddSystems(engine, windowConfig, !options.m_headless);
+    // The run's sound into a file: SDL's disk driver is the device, and it plays headless too.
+    if (!options.m_soundFile.empty())
+    {
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", options.m_soundFile.c_str(), 1);
+    }
+    const platform::PlatformSystems systems =
+        platform::AddSystems(engine, windowConfig, !options.m_headless || !options.m_soundFile.empty());
     platform::input::InputSystem* input = systems.m_input;
     // Without a window, the screen is the play area of the window that would open (the size from
     // --window, else the saved one, else the default): a headless run is laid out as the same run

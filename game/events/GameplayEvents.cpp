@@ -22,3 +22,4 @@ platform::Event<platform::Object&, platform::Object&> GameplayEvents::ItemGrabbe
 platform::Event<platform::Object&, int> GameplayEvents::DeliveryLanded;
 platform::Event<int> GameplayEvents::LastSecondsWarning;
 platform::Event<bool> GameplayEvents::LevelEnded;
+platform::Event<bool> GameplayEvents::TripResultShown;

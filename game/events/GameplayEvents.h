@@ -55,6 +55,9 @@ public:
     static platform::Event<int> LastSecondsWarning;
     // Play has ended and the end-of-level sequence begins: whether the level was completed.
     static platform::Event<bool> LevelEnded;
+    // The level-complete screen tells the trip's result, after its tally: whether the shop was
+    // completed.
+    static platform::Event<bool> TripResultShown;
 
     static void SendCrowdUpgradedEvent() { CrowdUpgraded.Send(); }
     static void SendTimeOutEvent() { TimeOut.Send(); }
@@ -84,4 +87,5 @@ public:
     }
     static void SendLastSecondsWarningEvent(int seconds) { LastSecondsWarning.Send(seconds); }
     static void SendLevelEndedEvent(bool completed) { LevelEnded.Send(completed); }
+    static void SendTripResultShownEvent(bool completed) { TripResultShown.Send(completed); }
 };

@@ -4,6 +4,7 @@
 #include "game/flow/FrontEndScreens.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScreen.h"
+#include "game/flow/GameSounds.h"
 #include "game/flow/HudClearFraming.h"
 #include "game/flow/LevelCompleteScreen.h"
 #include "game/flow/PrototypeController.h"
@@ -37,6 +38,7 @@ void RegisterTypes(platform::TypeRegistry& registry)
     LevelCompleteScreen::Register(registry);
     GameScreen::Register(registry);
     HudClearFraming::Register(registry);
+    GameSounds::Register(registry);
 }
 
 } // namespace flow

@@ -141,6 +141,7 @@ void LevelCompleteScreen::ShowResult()
         badge->SetActive(m_levelCompleted);
     if (!m_levelCompleted)
         ShowMiss();
+    GameplayEvents::SendTripResultShownEvent(m_levelCompleted);
 }
 
 void LevelCompleteScreen::ShowMiss()

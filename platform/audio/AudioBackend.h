@@ -19,9 +19,10 @@ public:
     virtual ~AudioBackend() = default;
     virtual std::string Name() const = 0;
 
-    // Starts the clip from position seconds at gain and pitch; 0 when it cannot be played.
+    // Starts the clip from position seconds at gain and pitch, placed between the speakers by pan
+    // (-1 left, 0 both alike, 1 right); 0 when it cannot be played.
     virtual Handle Start(const std::shared_ptr<const AudioClip>& clip, double position, float gain,
-                         float pitch, bool loop) = 0;
+                         float pitch, bool loop, float pan = 0.0f) = 0;
     virtual void SetGain(Handle handle, float gain) = 0;
     virtual void Pause(Handle handle) = 0;
     virtual void Resume(Handle handle) = 0;

@@ -41,7 +41,8 @@ template <> struct Codec<audio::AudioClip::FileSource>
     }
 };
 
-// "synth": a synthesis description, rendered once when the clip loads.
+// "synth": a synthesis description, checked when the clip loads and rendered when first heard (or at
+// once, where the loader renders sounds as they load).
 template <> struct Codec<audio::AudioClip::SynthSource>
 {
     static void Read(const nlohmann::json& j, audio::AudioClip::SynthSource& out, LoadContext& ctx)
@@ -57,9 +58,10 @@ template <> struct Codec<audio::AudioClip::SynthSource>
         }
         if (ctx.Validating())
             return;
-        out.m_samples.m_data = desc.Render();
-        out.m_samples.m_channels = 1;
-        out.m_samples.m_sampleRate = desc.m_sampleRate;
+        out.m_desc = std::make_shared<const audio::SynthDesc>(std::move(desc));
+        out.m_samples = {};
+        if (ctx.Loader().RendersSoundsAtLoad())
+            out.m_samples = {out.m_desc->Render(), 1, out.m_desc->m_sampleRate};
     }
 };
 
@@ -74,6 +76,27 @@ AudioClip::AudioClip(std::vector<float> interleaved, int channels, int sampleRat
         throw std::invalid_argument("a clip has one or two channels and a positive sample rate");
     interleaved.resize(interleaved.size() / channels * channels);
     m_file.m_samples = Samples{std::move(interleaved), channels, sampleRate};
+}
+
+const AudioClip::Samples& AudioClip::Current() const
+{
+    if (!m_synth.m_desc)
+        return m_file.m_samples;
+    if (m_synth.m_samples.m_data.empty())
+    {
+        m_synth.m_samples.m_data = m_synth.m_desc->Render();
+        m_synth.m_samples.m_channels = 1;
+        m_synth.m_samples.m_sampleRate = m_synth.m_desc->m_sampleRate;
+    }
+    return m_synth.m_samples;
+}
+
+size_t AudioClip::FrameCount() const
+{
+    // As many frames as the description renders, known without rendering it.
+    if (m_synth.m_desc && m_synth.m_samples.m_data.empty())
+        return static_cast<size_t>(std::llround(m_synth.m_desc->Duration() * m_synth.m_desc->m_sampleRate));
+    return Data().size() / static_cast<size_t>(Channels());
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSynth(const SynthDesc& desc)

@@ -20,7 +20,9 @@ namespace platform::audio
 // under the data folder or as a synthesis description:
 //   {"type": "AudioClip", "file": "audio/step.wav"}
 //   {"type": "AudioClip", "synth": {"notes": [...], "sequences": [...]}}
-// One of the two is given ("synth" wins when both are).
+// One of the two is given ("synth" wins when both are). A description is rendered the first time its
+// samples are needed, so a run that plays no sound (headless) never spends time on it; where a device
+// plays them, the loader renders them as they load instead.
 class AudioClip : public Asset
 {
 public:
@@ -37,7 +39,8 @@ public:
     };
     struct SynthSource
     {
-        Samples m_samples;
+        std::shared_ptr<const SynthDesc> m_desc; // absent when the clip has no description
+        mutable Samples m_samples;               // rendered from it on first use
     };
 
     AudioClip() = default;
@@ -45,9 +48,12 @@ public:
     static std::shared_ptr<AudioClip> FromSynth(const SynthDesc& desc);
 
     const std::vector<float>& Data() const { return Current().m_data; }
-    int Channels() const { return Current().m_channels; }
-    int SampleRate() const { return Current().m_sampleRate; }
-    size_t FrameCount() const { return Data().size() / static_cast<size_t>(Channels()); }
+    int Channels() const { return m_synth.m_desc ? 1 : m_file.m_samples.m_channels; }
+    int SampleRate() const
+    {
+        return m_synth.m_desc ? m_synth.m_desc->m_sampleRate : m_file.m_samples.m_sampleRate;
+    }
+    size_t FrameCount() const;
     // Seconds at pitch 1.
     double Length() const { return static_cast<double>(FrameCount()) / SampleRate(); }
 
@@ -58,10 +64,7 @@ public:
     static void Register(TypeRegistry& registry);
 
 private:
-    const Samples& Current() const
-    {
-        return m_synth.m_samples.m_data.empty() ? m_file.m_samples : m_synth.m_samples;
-    }
+    const Samples& Current() const;
 
     FileSource m_file; // also holds clips made in code
     SynthSource m_synth;

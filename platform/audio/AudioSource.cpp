@@ -75,7 +75,7 @@ void AudioSource::SetPitch(float pitch)
     if (m_voice)
         m_voice->SetPitch(EffectivePitch(), clock);
     for (OneShot& o : m_oneShots)
-        o.m_voice->SetPitch(EffectivePitch(), clock);
+        o.m_voice->SetPitch(std::clamp(EffectivePitch() * o.m_pitchScale, MIN_PITCH, MAX_PITCH), clock);
     Advance();
 }
 
@@ -116,13 +116,15 @@ void AudioSource::PlayDelayed(float seconds)
     StartClip(std::max(seconds, 0.0f));
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale)
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale, float pan,
+                              float pitchScale)
 {
     if (!m_system || !clip)
         return;
+    const float pitch = std::clamp(EffectivePitch() * pitchScale, MIN_PITCH, MAX_PITCH);
     m_oneShots.push_back({std::make_unique<AudioVoice>(m_system->Backend(), std::move(clip),
-                                                       m_system->Clock(), 0.0, EffectivePitch(), false),
-                          std::max(volumeScale, 0.0f)});
+                                                       m_system->Clock(), 0.0, pitch, false, pan),
+                          std::max(volumeScale, 0.0f), pitchScale});
     Advance();
 }
 

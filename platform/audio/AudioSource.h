@@ -49,8 +49,10 @@ public:
     // Starts the clip from its beginning, replacing the one playing (one-shots go on).
     void Play();
     void PlayDelayed(float seconds);
-    // The clip once, over whatever plays, at the source's volume times volumeScale; never loops.
-    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+    // The clip once, over whatever plays, at the source's volume times volumeScale and its pitch times
+    // pitchScale, placed between the speakers by pan (-1 left, 0 both alike, 1 right); never loops.
+    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f, float pan = 0.0f,
+                     float pitchScale = 1.0f);
     // Pause and Resume hold everything the source plays, keeping each sound's place.
     void Pause();
     void Resume();
@@ -77,6 +79,7 @@ private:
     {
         std::unique_ptr<AudioVoice> m_voice;
         float m_scale;
+        float m_pitchScale = 1.0f;
     };
 
     // Brings its voices up to date; drops those that ended.

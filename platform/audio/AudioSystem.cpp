@@ -6,6 +6,7 @@
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/DataLoader.h"
 
 #include <algorithm>
 
@@ -21,6 +22,8 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(Engine& engine, bool device)
         backend = SdlAudioBackend::Open(error);
         if (!backend)
             Log::Line("audio: no sound device (" + error + "); sound is silent");
+        else
+            engine.Data().SetRendersSoundsAtLoad(true);
     }
     if (!backend)
         backend = std::make_unique<NullAudioBackend>();

@@ -9,9 +9,9 @@ namespace platform::audio
 {
 
 AudioVoice::AudioVoice(AudioBackend& backend, std::shared_ptr<const AudioClip> clip, double clock,
-                       double delay, float pitch, bool loop)
+                       double delay, float pitch, bool loop, float pan)
     : m_backend(backend), m_clip(std::move(clip)), m_clock(clock), m_delay(std::max(delay, 0.0)),
-      m_pitch(pitch), m_loop(loop)
+      m_pitch(pitch), m_loop(loop), m_pan(std::clamp(pan, -1.0f, 1.0f))
 {
 }
 
@@ -132,7 +132,7 @@ bool AudioVoice::Update(double clock, float gain, bool held)
         if (silent)
             return true;
         m_begun = true;
-        m_handle = m_backend.Start(m_clip, m_position, gain, m_pitch, m_loop);
+        m_handle = m_backend.Start(m_clip, m_position, gain, m_pitch, m_loop, m_pan);
         m_sentGain = gain;
         m_backendPaused = false;
         return true;

@@ -18,8 +18,9 @@ public:
     // Float inputs (a delay of 0.1f) land within this of the frame they mean.
     static constexpr double EPSILON = 1e-6;
 
+    // pan places it between the speakers: -1 left, 0 both alike, 1 right.
     AudioVoice(AudioBackend& backend, std::shared_ptr<const AudioClip> clip, double clock, double delay,
-               float pitch, bool loop);
+               float pitch, bool loop, float pan = 0.0f);
     ~AudioVoice();
     AudioVoice(const AudioVoice&) = delete;
     AudioVoice& operator=(const AudioVoice&) = delete;
@@ -61,6 +62,7 @@ private:
     bool m_paused = false;
     float m_pitch;
     bool m_loop;
+    float m_pan;
 
     AudioBackend::Handle m_handle = 0;
     bool m_begun = false;   // the backend was asked to start it

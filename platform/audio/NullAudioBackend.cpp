@@ -4,12 +4,13 @@ namespace platform::audio
 {
 
 AudioBackend::Handle NullAudioBackend::Start(const std::shared_ptr<const AudioClip>& clip, double position,
-                                             float gain, float pitch, bool loop)
+                                             float gain, float pitch, bool loop, float pan)
 {
     if (!clip)
         return 0;
     const Handle handle = m_next++;
-    m_channels[handle] = Channel{clip, position, gain, pitch, loop, false};
+    m_channels[handle] = Channel{clip, position, gain, pitch, loop, false, pan};
+    m_started.push_back(m_channels[handle]);
     return handle;
 }
 

@@ -61,6 +61,11 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error)
 SdlAudioBackend::SdlAudioBackend(int rate, uint16_t format, int channels)
     : m_rate(rate), m_format(format), m_channels(channels), m_cursor(MAX_VOICES, 0), m_limiter(rate)
 {
+    for (int i = 0; i < MAX_VOICES; ++i)
+    {
+        m_leftGain[static_cast<size_t>(i)] = 1.0f;
+        m_rightGain[static_cast<size_t>(i)] = 1.0f;
+    }
     m_sum.resize(static_cast<size_t>(BUFFER_FRAMES) * static_cast<size_t>(channels) * 4);
     m_slots.resize(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)));
     Mix_SetPostMix(&SdlAudioBackend::MixDown, this);
@@ -190,9 +195,18 @@ void SdlAudioBackend::CollectChannel(int channel, void* stream, int bytes, void*
     if (backend->m_sum.size() < cursor + count)
         backend->m_sum.resize(cursor + count, 0.0f);
     const float volume = static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+    // Samples come interleaved, the left speaker's first; a device with more speakers keeps the
+    // others as they are.
+    const size_t speakers = static_cast<size_t>(backend->m_channels);
+    const float left = volume * backend->m_leftGain[static_cast<size_t>(channel)];
+    const float right = speakers > 1 ? volume * backend->m_rightGain[static_cast<size_t>(channel)] : volume;
     const auto* in = static_cast<const uint8_t*>(stream);
     for (size_t i = 0; i < count; ++i)
-        backend->m_sum[cursor + i] += SampleAt(in, i, backend->m_format) * volume;
+    {
+        const size_t speaker = (cursor + i) % speakers;
+        const float gain = speaker == 0 ? left : speaker == 1 ? right : volume;
+        backend->m_sum[cursor + i] += SampleAt(in, i, backend->m_format) * gain;
+    }
     cursor += count;
     // SDL_mixer adds silence for this channel now; the sum carries it.
     std::memset(stream, 0, static_cast<size_t>(bytes));
@@ -269,7 +283,7 @@ void SdlAudioBackend::Clear(int slot)
 }
 
 AudioBackend::Handle SdlAudioBackend::Start(const std::shared_ptr<const AudioClip>& clip, double position,
-                                            float gain, float pitch, bool loop)
+                                            float gain, float pitch, bool loop, float pan)
 {
     if (!clip)
         return 0;
@@ -293,6 +307,9 @@ AudioBackend::Handle SdlAudioBackend::Start(const std::shared_ptr<const AudioCli
         play = partial;
     }
     Mix_Volume(slot, MixVolume(gain));
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    m_leftGain[static_cast<size_t>(slot)] = std::min(1.0f, 1.0f - p);
+    m_rightGain[static_cast<size_t>(slot)] = std::min(1.0f, 1.0f + p);
     if (!PlayOnChannel(slot, play, loop && !partial ? -1 : 0))
     {
         if (partial)

@@ -3,6 +3,8 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/PeakLimiter.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +18,9 @@ namespace platform::audio
 // The audio device through SDL_mixer: one mixer channel per voice. A clip is converted once to the
 // device's rate and channels for each pitch it plays at (pitch is done by resampling), and kept
 // while it is used. The voices are summed here rather than by SDL_mixer, whose sum clips where
-// sounds overlap: each channel hands its samples over, and the sum goes out through a limiter.
+// sounds overlap: each channel hands its samples over, and the sum goes out through a limiter. A
+// voice's pan weighs its channel between the left and the right speaker: the far side fades, the near
+// side keeps its level, so a sound in the middle is heard as before.
 class SdlAudioBackend : public AudioBackend
 {
 public:
@@ -28,7 +32,7 @@ public:
 
     std::string Name() const override;
     Handle Start(const std::shared_ptr<const AudioClip>& clip, double position, float gain, float pitch,
-                 bool loop) override;
+                 bool loop, float pan = 0.0f) override;
     void SetGain(Handle handle, float gain) override;
     void Pause(Handle handle) override;
     void Resume(Handle handle) override;
@@ -85,6 +89,9 @@ private:
     // Audio thread only.
     std::vector<float> m_sum;
     std::vector<size_t> m_cursor; // samples each channel has handed over in this callback
+    // Each channel's gain on the left and the right speaker, set before it starts playing.
+    std::array<std::atomic<float>, MAX_VOICES> m_leftGain;
+    std::array<std::atomic<float>, MAX_VOICES> m_rightGain;
     PeakLimiter m_limiter;
 };
 

@@ -77,14 +77,19 @@ public:
         return std::dynamic_pointer_cast<const T>(LoadAsset(path, Types().Find<T>()));
     }
     // A path inside the data folder for a resource name; throws LoadError when the name would leave it.
-    std::filesystem::path Resolve(const std::string& folder, const std::string& name, const std::string& extension,
-                                  const std::string& referringFile) const;
+    std::filesystem::path Resolve(const std::string& folder, const std::string& name,
+                                  const std::string& extension, const std::string& referringFile) const;
 
     const TypeRegistry& Types() const;
 
     // Builds objects for a validated description; hooks are left to the engine.
     std::vector<Object*> BuildScene(const SceneDesc& desc, Scene& scene);
     Object* Build(const Template& source, Scene* scene, Transform* parent);
+
+    // Sounds described by synthesis are rendered as they load rather than when first heard: set where
+    // a device will play them, so that a first play never waits for its rendering.
+    bool RendersSoundsAtLoad() const { return m_renderSoundsAtLoad; }
+    void SetRendersSoundsAtLoad(bool render) { m_renderSoundsAtLoad = render; }
 
 private:
     nlohmann::json ReadJson(const std::filesystem::path& file, const std::string& shownName) const;
@@ -110,6 +115,7 @@ private:
     std::filesystem::path m_dataDir;
     std::map<std::string, TemplateRef> m_templates;
     std::map<std::string, std::shared_ptr<const Asset>> m_assets;
+    bool m_renderSoundsAtLoad = false;
     std::set<std::string> m_loading;       // templates being loaded, to refuse cycles
     std::set<std::string> m_loadingAssets; // assets being loaded, likewise
 };

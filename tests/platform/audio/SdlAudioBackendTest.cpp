@@ -155,3 +155,42 @@ TEST(SdlAudioMix, OverlappingSoundsAreLimitedNotClipped)
         EXPECT_LE(peak / 32767.0f, c.m_highestPeak) << c.m_name;
     }
 }
+
+// A voice's pan weighs it between the speakers, recorded through SDL's disk driver: the near side
+// keeps the sound's level and the far side fades with the pan; in the middle both sides are alike.
+TEST(SdlAudioMix, APannedSoundLeansToItsSide)
+{
+    struct Case
+    {
+        float m_pan;
+        float m_left;
+        float m_right;
+    };
+    const Case cases[] = {{0.0f, 1.0f, 1.0f}, {-1.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 1.0f}, {-0.25f, 1.0f, 0.75f}};
+    TempDir dir;
+    for (const Case& c : cases)
+    {
+        const auto file = dir.m_path / "pan.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        int channels = 0;
+        {
+            std::string error;
+            auto backend = SdlAudioBackend::Open(error);
+            ASSERT_TRUE(backend) << error;
+            channels = backend->DeviceChannels();
+            ASSERT_NE(backend->Start(Square(0.4f, 0.5, 40), 0.0, 1.0f, 1.0f, false, c.m_pan), 0u);
+            SDL_Delay(300);
+        }
+        if (channels < 2)
+            GTEST_SKIP() << "a device of one speaker";
+        std::ifstream in(file, std::ios::binary);
+        int peak[2] = {0, 0};
+        int16_t frame[2];
+        while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+            for (int s = 0; s < 2; ++s)
+                peak[s] = std::max(peak[s], std::abs(static_cast<int>(frame[s])));
+        EXPECT_NEAR(peak[0] / 32767.0f, 0.4f * c.m_left, 0.02f) << "pan " << c.m_pan << ", left";
+        EXPECT_NEAR(peak[1] / 32767.0f, 0.4f * c.m_right, 0.02f) << "pan " << c.m_pan << ", right";
+    }
+}

@@ -168,10 +168,27 @@ TEST(SynthDesc, TheShippedSoundsLoadAndAreAudibleWithoutClipping)
         double m_maxSeconds;
     };
     const Case cases[] = {
-        {"audio/pickup_blip", 0.08, 0.4},  {"audio/cash_register", 0.5, 2.0},
-        {"audio/button_click", 0.01, 0.1}, {"audio/whoosh", 0.3, 1.0},
-        {"audio/music_loop", 8.0, 8.0},    {"audio/button_negative", 0.1, 0.5},
-        {"audio/talk_blip", 0.02, 0.15},   {"audio/new_record", 0.5, 2.0},
+        {"audio/pickup_blip", 0.08, 0.4},
+        {"audio/cash_register", 0.5, 2.0},
+        {"audio/button_click", 0.01, 0.1},
+        {"audio/whoosh", 0.3, 1.0},
+        {"audio/music_loop", 8.0, 8.0},
+        {"audio/button_negative", 0.1, 0.5},
+        {"audio/talk_blip", 0.02, 0.15},
+        {"audio/new_record", 0.5, 2.0},
+        {"audio/fall_1", 0.2, 0.5},
+        {"audio/fall_2", 0.2, 0.5},
+        {"audio/fall_3", 0.2, 0.5},
+        {"audio/fall_4", 0.2, 0.5},
+        {"audio/go", 0.5, 1.2},
+        {"audio/countdown_tick", 0.05, 0.2},
+        {"audio/countdown_final", 0.08, 0.3},
+        {"audio/times_up", 0.5, 1.0},
+        {"audio/good_job", 0.4, 1.2},
+        {"audio/tally_step", 0.08, 0.25},
+        {"audio/shop_complete", 1.2, 2.5},
+        {"audio/trip_failed", 0.8, 1.8},
+        {"audio/music_play", 32.0, 32.0},
     };
     for (const Case& c : cases)
     {
@@ -189,7 +206,10 @@ TEST(SynthDesc, TheShippedSoundsLoadAndAreAudibleWithoutClipping)
             EXPECT_LT(std::abs(clip->Data().back()), 0.01f) << c.m_path;
         }
     }
-    // The music loop joins its end to its start without a jump.
-    auto music = engine->Data().LoadAsset<AudioClip>("audio/music_loop");
-    EXPECT_LT(std::abs(music->Data().back() - music->Data().front()), 0.05f);
+    // The music loops join their ends to their starts without a jump.
+    for (const char* loop : {"audio/music_loop", "audio/music_play"})
+    {
+        auto music = engine->Data().LoadAsset<AudioClip>(loop);
+        EXPECT_LT(std::abs(music->Data().back() - music->Data().front()), 0.05f) << loop;
+    }
 }
