@@ -54,7 +54,7 @@ float HipsLag(const glm::vec3& bodyPosition, const glm::vec3& hipsPosition)
 }
 
 bool HipsLeashVelocity(const glm::vec3& bodyPosition, const glm::vec3& hipsPosition, float maxLag,
-                       float deltaTime, glm::vec3& velocity)
+                       float maxSpeed, float deltaTime, glm::vec3& velocity)
 {
     glm::vec3 d = bodyPosition - hipsPosition;
     d.y = 0.0f;
@@ -62,6 +62,13 @@ bool HipsLeashVelocity(const glm::vec3& bodyPosition, const glm::vec3& hipsPosit
     if (!(m > maxLag) || deltaTime <= 0.0f)
         return false;
     velocity = (hipsPosition + maxLag * (d / m) - bodyPosition) / deltaTime;
+    // The horizontal part points straight at the hips, so its size is (m - maxLag) / deltaTime.
+    const float horizontal = (m - maxLag) / deltaTime;
+    if (horizontal > maxSpeed)
+    {
+        velocity.x *= maxSpeed / horizontal;
+        velocity.z *= maxSpeed / horizontal;
+    }
     return true;
 }
 

@@ -14,9 +14,11 @@ glm::vec3 CalculateOffset(int index);
 glm::vec3 RepulsionFrom(const glm::vec3& pawn, const glm::vec3& neighbour, float range);
 
 // Where a ragdoll's hips lag behind the controller body further than maxLag, the velocity that
-// brings the body back to maxLag from the hips within one frame. Returns false when it is in reach.
+// brings the body back to maxLag from the hips within one frame, its horizontal part no faster than
+// maxSpeed: hips far away (a ragdoll caught on something, a body moved by hand) are walked back to,
+// not leapt at. Returns false when it is in reach.
 bool HipsLeashVelocity(const glm::vec3& bodyPosition, const glm::vec3& hipsPosition, float maxLag,
-                       float deltaTime, glm::vec3& velocity);
+                       float maxSpeed, float deltaTime, glm::vec3& velocity);
 // Horizontal distance between the controller body and the hips.
 float HipsLag(const glm::vec3& bodyPosition, const glm::vec3& hipsPosition);
 

@@ -103,12 +103,14 @@ void FlockAgentPawn::SetPosition(const glm::vec3& position)
 {
     platform::Transform& root = RootOf(GetTransform());
     const glm::vec3 shift = position - root.Position();
-    root.SetPosition(position);
-    // Once started the puppet's ragdoll stands on its own: it goes along.
+    // The controller body is placed at once, so that it reads where it was put before the next step.
+    if (m_rigidbody && &m_rigidbody->GetTransform() == &root)
+        m_rigidbody->SetPosition(position);
+    else
+        root.SetPosition(position);
+    // Once started the puppet's ragdoll stands on its own: it goes along, once.
     if (m_puppet && m_puppet->Ragdoll() && &RootOf(m_puppet->Ragdoll()->GetTransform()) != &root)
-        for (const auto& bone : m_puppet->Bones())
-            if (bone.m_body)
-                bone.m_body->SetPosition(bone.m_body->Position() + shift);
+        m_puppet->Move(shift);
     m_lastPosition = position;
     if (FlockManager* manager = FlockManager::Instance())
         manager->PositionsChanged();
@@ -159,7 +161,7 @@ void FlockAgentPawn::MatchTargetVelocity()
         {
             Jump();
         }
-        else if (HipsLeashVelocity(body, hipsPosition, HIPS_LEASH, dt, t))
+        else if (HipsLeashVelocity(body, hipsPosition, HIPS_LEASH, HIPS_LEASH_MAX_SPEED, dt, t))
         {
             if (m_canFallOver && !m_inNoFallingZone)
                 StartFallOver();

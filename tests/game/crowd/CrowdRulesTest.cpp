@@ -62,15 +62,18 @@ TEST(Repulsion, PushesAlongTheGroundWithinTenRanges)
     ExpectNear(RepulsionFrom(pawn, {2.5f, 0, 0}, 0.25f), {0, 0, 0});
 }
 
-TEST(HipsLeash, ActsOnlyBeyondTheLag)
+TEST(HipsLeash, ActsOnlyBeyondTheLagAndCatchesUpAtMostAtItsTopSpeed)
 {
     glm::vec3 v(7.0f);
     // Exactly 0.4 behind: no leash.
-    EXPECT_FALSE(HipsLeashVelocity({0, 1, 0.4f}, {0, 0.5f, 0}, 0.4f, 0.02f, v));
+    EXPECT_FALSE(HipsLeashVelocity({0, 1, 0.4f}, {0, 0.5f, 0}, 0.4f, 20.0f, 0.02f, v));
     EXPECT_EQ(v, glm::vec3(7.0f));
     // Just over: the velocity that brings the body back to 0.4 within one frame, height included.
-    ASSERT_TRUE(HipsLeashVelocity({0, 1, 0.5f}, {0, 0.5f, 0}, 0.4f, 0.02f, v));
+    ASSERT_TRUE(HipsLeashVelocity({0, 1, 0.5f}, {0, 0.5f, 0}, 0.4f, 20.0f, 0.02f, v));
     ExpectNear(v, {0, (0.5f - 1.0f) / 0.02f, (0.4f - 0.5f) / 0.02f}, 1e-3f);
+    // Hips 50 away: straight at them at the top speed, the height as before.
+    ASSERT_TRUE(HipsLeashVelocity({30, 1, 40}, {0, 0.5f, 0}, 0.4f, 20.0f, 0.02f, v));
+    ExpectNear(v, {-12.0f, (0.5f - 1.0f) / 0.02f, -16.0f}, 1e-3f);
     EXPECT_FLOAT_EQ(HipsLag({3, 9, 4}, {0, 0, 0}), 5.0f);
 }
 
