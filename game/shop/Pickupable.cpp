@@ -369,5 +369,6 @@ void Pickupable::Register(platform::TypeRegistry& registry)
         .Field("m_shrinkStartTime", &Pickupable::m_shrinkStartTime)
         .Field("m_shrinkEndTime", &Pickupable::m_shrinkEndTime)
         .Field("m_renderer", &Pickupable::m_renderer)
-        .Field("m_value", &Pickupable::m_value);
+        .Field("m_value", &Pickupable::m_value)
+        .Range(0);
 }
