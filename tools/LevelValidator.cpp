@@ -185,6 +185,33 @@ bool Inside(const platform::BoxCollider& box, const glm::vec3& point)
     return std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z;
 }
 
+// Whether any collider of the item reaches into the zone's box.
+bool ReachesInto(const platform::Object& item, const platform::BoxCollider& zone)
+{
+    const glm::mat4 toZone = glm::inverse(zone.GetTransform().WorldMatrix());
+    const glm::vec3 zoneHalf = 0.5f * zone.Size();
+    for (const platform::Collider* collider : item.GetComponentsInChildren<platform::Collider>())
+    {
+        glm::vec3 centre, half;
+        if (collider->IsTrigger() || !LocalBox(*collider, centre, half))
+            continue;
+        // The collider's corners seen from the zone, and the box around them.
+        const glm::mat4 toLocal = toZone * collider->GetTransform().WorldMatrix();
+        glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                 (corner & 4) ? 1.0f : -1.0f);
+            const glm::vec3 p = glm::vec3(toLocal * glm::vec4(centre + sign * half, 1.0f)) - zone.Center();
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        if (glm::all(glm::lessThan(low, zoneHalf)) && glm::all(glm::greaterThan(high, -zoneHalf)))
+            return true;
+    }
+    return false;
+}
+
 // An item's kind: its name without the number the generator gives each one ("Apple 12" is an Apple).
 std::string KindOf(const std::string& name)
 {
@@ -305,7 +332,7 @@ void CheckPlayable(platform::Engine& engine, const std::string& scene,
     else if (items.size() > 1 && total == 0)
         problem(PathOf(*roots.front()), "every item is worth 0: the level pays nothing");
 
-    // The truck zones: of some size.
+    // The truck zones: of some size, and no good in one before play: it would be delivered at once.
     std::vector<const platform::BoxCollider*> zoneBoxes;
     for (const DeliveryZone* zone : zones)
     {
@@ -322,6 +349,11 @@ void CheckPlayable(platform::Engine& engine, const std::string& scene,
             continue;
         }
         zoneBoxes.push_back(box);
+        for (const Pickupable* item : items)
+            if (ReachesInto(item->GetObject(), *box))
+                problem(PathOf(item->GetObject()), "starts inside the truck zone \"" +
+                                                       PathOf(zone->GetObject()) +
+                                                       "\": it is delivered before play");
     }
 
     // Where the crowd walks: the bot's own grid.
