@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -398,6 +399,9 @@ void KeyValueStore::PrepareStatements()
     m_set = Prepare(m_db.get(), "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)");
     m_delete = Prepare(m_db.get(), "DELETE FROM entries WHERE key = ?1");
     m_deleteAll = Prepare(m_db.get(), "DELETE FROM entries");
+    m_begin = Prepare(m_db.get(), "BEGIN IMMEDIATE");
+    m_commit = Prepare(m_db.get(), "COMMIT");
+    m_rollback = Prepare(m_db.get(), "ROLLBACK");
 }
 
 const KeyValueStore::Pending* KeyValueStore::FindPending(const std::string& key) const
@@ -437,10 +441,9 @@ bool KeyValueStore::EnsureFileInPlace()
             return false;
         }
         PrepareSchema(db.get(), m_path, true);
-        m_get.reset();
-        m_set.reset();
-        m_delete.reset();
-        m_deleteAll.reset();
+        for (Statement* statement :
+             {&m_get, &m_set, &m_delete, &m_deleteAll, &m_begin, &m_commit, &m_rollback})
+            statement->reset();
         m_db = std::move(db);
         PrepareStatements();
     }
@@ -470,40 +473,102 @@ bool KeyValueStore::WriteOne(const std::string& key, const Pending& change)
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 
-void KeyValueStore::Change(const std::string& key, Pending change)
+bool KeyValueStore::Flush()
 {
-    m_pending[key] = std::move(change);
+    if (m_pending.empty())
+    {
+        return true;
+    }
+    auto run = [](sqlite3_stmt* statement)
+    {
+        StatementScope scope(statement);
+        return sqlite3_step(statement) == SQLITE_DONE;
+    };
     std::string failedKey;
+    std::string reason;
     if (!EnsureFileInPlace())
     {
-        failedKey = key;
+        failedKey = m_pending.begin()->first;
+        reason = "the file is gone";
+    }
+    else if (!run(m_begin.get()))
+    {
+        failedKey = m_pending.begin()->first;
+        reason = sqlite3_errmsg(m_db.get());
     }
     else
     {
-        for (auto it = m_pending.begin(); it != m_pending.end();)
+        for (const auto& [key, change] : m_pending)
         {
-            if (WriteOne(it->first, it->second))
+            if (!WriteOne(key, change))
             {
-                it = m_pending.erase(it);
-            }
-            else
-            {
-                failedKey = it->first;
+                failedKey = key;
                 break;
             }
+        }
+        if (failedKey.empty() && !run(m_commit.get()))
+        {
+            failedKey = m_pending.rbegin()->first;
+        }
+        if (!failedKey.empty())
+        {
+            reason = sqlite3_errmsg(m_db.get());
+            // A failed commit may have ended the transaction itself.
+            if (!sqlite3_get_autocommit(m_db.get()))
+            {
+                run(m_rollback.get());
+            }
+        }
+        else
+        {
+            m_pending.clear();
         }
     }
     if (!failedKey.empty() && !m_failing)
     {
         m_failing = true;
-        Log::Line("key-value store " + DescribeFile(m_db.get()) + ": saving failed (" +
-                  (m_path.empty() || fs::exists(m_path) ? sqlite3_errmsg(m_db.get()) : "the file is gone") +
-                  " at \"" + failedKey + "\"); keeping changes and retrying with the next one");
+        Log::Line("key-value store " + DescribeFile(m_db.get()) + ": saving failed (" + reason + " at \"" +
+                  failedKey + "\"); keeping changes and retrying with the next one");
     }
     else if (failedKey.empty() && m_failing)
     {
         m_failing = false;
         Log::Line("key-value store " + DescribeFile(m_db.get()) + ": saving works again");
+    }
+    return failedKey.empty();
+}
+
+void KeyValueStore::Change(const std::string& key, Pending change)
+{
+    m_pending[key] = std::move(change);
+    if (m_transactionDepth == 0)
+    {
+        Flush();
+    }
+}
+
+bool KeyValueStore::WritePending()
+{
+    // Inside a transaction its changes wait for its end.
+    return m_transactionDepth == 0 ? Flush() : m_pending.empty();
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store)
+    : m_store(store), m_pendingBefore(store.m_pending), m_exceptions(std::uncaught_exceptions())
+{
+    ++m_store.m_transactionDepth;
+}
+
+KeyValueStore::Transaction::~Transaction()
+{
+    --m_store.m_transactionDepth;
+    if (std::uncaught_exceptions() > m_exceptions)
+    {
+        m_store.m_pending = std::move(m_pendingBefore);
+    }
+    else if (m_store.m_transactionDepth == 0)
+    {
+        m_store.Flush();
     }
 }
 
