@@ -147,9 +147,12 @@ CheckResult CheckStore(sqlite3* db)
     {
         rc = Query(db, "PRAGMA table_info(entries)", columns);
     }
+    // The full check, not the quick one: only it finds a key index that no longer matches its table,
+    // which would make saved values read as missing. On a save of this size it costs well under a
+    // millisecond more.
     if (rc == SQLITE_OK)
     {
-        rc = Query(db, "PRAGMA quick_check", integrity);
+        rc = Query(db, "PRAGMA integrity_check", integrity);
     }
     if (rc != SQLITE_OK)
     {
@@ -196,7 +199,8 @@ CheckResult CheckStore(sqlite3* db)
         }
     if (integrity.empty() || integrity[0][0] != "ok")
     {
-        return {Verdict::Broken, "the file is damaged"};
+        return {Verdict::Broken,
+                "the file is damaged" + (integrity.empty() ? std::string() : ": " + integrity[0][0])};
     }
     return {Verdict::Ready, ""};
 }
