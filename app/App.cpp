@@ -150,8 +150,21 @@ int Run(const Options& options)
         }
         else
         {
-            engine.SetStore(platform::KeyValueStore::OpenFile(savePath));
-            platform::Log::Line("save: " + savePath.string());
+            try
+            {
+                engine.SetStore(platform::KeyValueStore::OpenFile(savePath));
+                platform::Log::Line("save: " + savePath.string());
+            }
+            catch (const platform::KeyValueStore::NotWritable& e)
+            {
+                // A full disk: play on, from what the save holds when it can be read, and leave the
+                // file as it is.
+                bool copied = false;
+                engine.SetStore(platform::KeyValueStore::OpenCopyInMemory(savePath, copied));
+                platform::Log::Line(std::string("save: ") + e.what() + "; playing on a store in memory" +
+                                    (copied ? " that starts as a copy of it" : " that starts empty") +
+                                    ", and nothing of this run will be saved");
+            }
         }
         if (options.m_resetSave)
             engine.Store().DeleteAll();
@@ -229,6 +242,12 @@ int Run(const Options& options)
         }
         if (auto* window = engine.FindSystem<platform::render::Window>())
             WindowSettings::Save(engine.Store(), *window);
+        // Changes a failed write kept get one more try; what still cannot be written is lost, and
+        // the run says so rather than ending as if all were saved.
+        const bool saved = engine.Store().WritePending();
+        if (!saved)
+            platform::Log::Line("error: save " + engine.Store().Path().string() +
+                                ": the latest changes could not be written and are lost");
         engine.Store().Save();
         if (recorder)
             report.SetLedger(&recorder->Close());
@@ -236,7 +255,7 @@ int Run(const Options& options)
         const bool recorded =
             options.m_recordFile.empty() || recordingInput->Recording()->Write(options.m_recordFile);
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        return shot && reported && recorded ? 0 : 1;
+        return shot && reported && recorded && saved ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

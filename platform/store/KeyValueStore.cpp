@@ -37,8 +37,16 @@ enum class Verdict
 {
     Ready,
     Broken,
+    Unwritable,
     Failed,
 };
+
+// The disk is full or refuses to write: the file may be sound, the store cannot work on it for now.
+bool IsWriteFailure(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
 
 struct CheckResult
 {
@@ -128,7 +136,10 @@ CheckResult FromError(sqlite3* db, int rc)
 {
     int primary = rc & 0xff;
     bool broken = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-    return {broken ? Verdict::Broken : Verdict::Failed, sqlite3_errmsg(db)};
+    return {broken               ? Verdict::Broken
+            : IsWriteFailure(rc) ? Verdict::Unwritable
+                                 : Verdict::Failed,
+            sqlite3_errmsg(db)};
 }
 
 // Reads without writing anything, so a file judged unreadable keeps its bytes.
@@ -208,6 +219,15 @@ CheckResult CheckStore(sqlite3* db)
 std::runtime_error OpenError(const fs::path& path, const std::string& reason)
 {
     return std::runtime_error("cannot open key-value store " + path.string() + ": " + reason);
+}
+
+[[noreturn]] void ThrowOpenError(sqlite3* db, const fs::path& path, int rc)
+{
+    if (IsWriteFailure(rc))
+    {
+        throw KeyValueStore::NotWritable(OpenError(path, sqlite3_errmsg(db)).what());
+    }
+    throw OpenError(path, sqlite3_errmsg(db));
 }
 
 Database OpenConnection(const fs::path& path)
@@ -293,7 +313,7 @@ void Execute(sqlite3* db, const fs::path& path, const char* sql)
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
     {
-        throw OpenError(path, sqlite3_errmsg(db));
+        ThrowOpenError(db, path, rc);
     }
 }
 
@@ -302,9 +322,9 @@ void PrepareSchema(sqlite3* db, const fs::path& path, bool inFile)
     if (inFile)
     {
         Rows mode;
-        if (Query(db, "PRAGMA journal_mode=WAL", mode) != SQLITE_OK)
+        if (int rc = Query(db, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK)
         {
-            throw OpenError(path, sqlite3_errmsg(db));
+            ThrowOpenError(db, path, rc);
         }
         if (mode.empty() || mode[0][0] != "wal")
         {
@@ -375,6 +395,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::pa
         db = OpenConnection(path);
         check = CheckStore(db.get());
     }
+    if (check.verdict == Verdict::Unwritable)
+    {
+        throw NotWritable(OpenError(path, check.reason).what());
+    }
     if (check.verdict != Verdict::Ready)
     {
         throw OpenError(path, check.reason);
@@ -387,6 +411,31 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::pa
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory()
 {
     Database db = OpenConnection(":memory:");
+    PrepareSchema(db.get(), {}, false);
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), {}));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenCopyInMemory(const std::filesystem::path& path,
+                                                               bool& copied)
+{
+    Database db = OpenConnection(":memory:");
+    copied = false;
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        CheckStore(raw).verdict == Verdict::Ready)
+    {
+        if (sqlite3_backup* backup = sqlite3_backup_init(db.get(), "main", raw, "main"))
+        {
+            copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            sqlite3_backup_finish(backup);
+        }
+    }
+    sqlite3_close(raw);
+    if (!copied)
+    {
+        // Whatever a failed copy left goes: the store starts empty.
+        db = OpenConnection(":memory:");
+    }
     PrepareSchema(db.get(), {}, false);
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), {}));
 }

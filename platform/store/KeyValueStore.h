@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 struct sqlite3;
@@ -34,8 +35,17 @@ public:
     // store is moved aside to "<file>.broken-<YYYYmmdd-HHMMSS>[-N]" (with its side files), the new
     // name is logged and a fresh store is started. Throws std::runtime_error when no store can be
     // opened at the path at all (folder not writable, file locked, ...).
+    // Throws NotWritable when the failure is one of writing (a full disk, refused writes).
     static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& path);
     static std::unique_ptr<KeyValueStore> OpenInMemory();
+    // A store in memory holding what the file at path holds, read without writing to it, when it can
+    // be read (copied tells); an empty one when it cannot. For a save that cannot be written.
+    static std::unique_ptr<KeyValueStore> OpenCopyInMemory(const std::filesystem::path& path, bool& copied);
+
+    struct NotWritable : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
     ~KeyValueStore();
 
     KeyValueStore(const KeyValueStore&) = delete;

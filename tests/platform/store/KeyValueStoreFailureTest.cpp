@@ -29,6 +29,14 @@ struct StoreFailure : ::testing::Test
     }
     void TearDown() override { platform::Log::CloseFile(); }
 
+    static std::string ReadText(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     int LogCount(const std::string& piece)
     {
         std::ifstream in(m_log);
@@ -182,4 +190,28 @@ TEST_F(StoreFailure, ATransactionReachesTheFileWholeOrNotAtAll)
     EXPECT_EQ(store->GetString("bank"), "90");
     EXPECT_FALSE(store->HasUnsavedChanges());
     EXPECT_EQ(Committed(m_save, "bank"), "90");
+}
+
+TEST_F(StoreFailure, ACopyInMemoryHoldsTheFilesValuesAndNeverWritesTheFile)
+{
+    auto store = KeyValueStore::OpenFile(m_save);
+    store->SetString("bank", "100");
+    store->Save();
+    // The latest commit is still in the write-ahead log only.
+    store->SetInt("level", 3);
+    const std::string bytes = ReadText(m_save);
+    bool copied = false;
+    auto copy = KeyValueStore::OpenCopyInMemory(m_save, copied);
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(copy->Path().empty());
+    EXPECT_EQ(copy->GetString("bank"), "100");
+    EXPECT_EQ(copy->GetInt("level"), 3);
+    copy->SetString("bank", "0");
+    EXPECT_EQ(store->GetString("bank"), "100");
+    EXPECT_EQ(ReadText(m_save), bytes);
+
+    auto empty = KeyValueStore::OpenCopyInMemory(m_dir.m_path / "absent.db", copied);
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(empty->HasKey("bank"));
+    EXPECT_FALSE(fs::exists(m_dir.m_path / "absent.db"));
 }
