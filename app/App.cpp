@@ -255,7 +255,7 @@ int Run(const Options& options)
         const bool recorded =
             options.m_recordFile.empty() || recordingInput->Recording()->Write(options.m_recordFile);
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        return shot && reported && recorded && saved ? 0 : 1;
+        return shot && reported && recorded && saved && !platform::Log::FileFailed() ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

@@ -187,3 +187,19 @@ TEST(CommandLine, ReportSummarisesFramesAndTheCrowd)
     EXPECT_EQ(bad.m_status, 1);
     EXPECT_NE(bad.m_output.find("report: cannot write"), std::string::npos) << bad.m_output;
 }
+
+TEST(CommandLine, AnOutputThatCannotBeWrittenFailsTheRunAndNamesTheFile)
+{
+    TempDir dir;
+    // A disk that takes every file opened on it and refuses the bytes.
+    for (const std::string option : {"--report", "--screenshot", "--log", "--record"})
+    {
+        GameRun r = RunGame({"--headless", "--fixed-dt", "--frames", "3", "--save",
+                             (dir.m_path / "s.db").string(), option, "/dev/full"});
+        EXPECT_EQ(r.m_status, 1) << option << "\n" << r.m_output;
+        EXPECT_NE(r.m_output.find("error: " + option.substr(2) + ": cannot write /dev/full"),
+                  std::string::npos)
+            << option << "\n"
+            << r.m_output;
+    }
+}
