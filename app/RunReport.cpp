@@ -4,7 +4,7 @@
 #include "game/crowd/FlockAgentPawn.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/OutputFile.h"
+#include "platform/core/Files.h"
 
 #include <algorithm>
 #include <cmath>

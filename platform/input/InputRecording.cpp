@@ -1,7 +1,7 @@
 #include "platform/input/InputRecording.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/OutputFile.h"
+#include "platform/core/Files.h"
 
 #include <cmath>
 #include <fstream>

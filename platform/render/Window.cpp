@@ -2,7 +2,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
-#include "platform/core/OutputFile.h"
+#include "platform/core/Files.h"
 #include "platform/ui/PlayArea.h"
 
 #include <SDL2/SDL.h>

@@ -1,5 +1,6 @@
 #include "platform/store/KeyValueStore.h"
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 #include <sqlite3.h>
@@ -372,6 +373,10 @@ void SqliteDeleter::operator()(sqlite3_stmt* statement) const
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::path& path)
 {
+    if (const std::string what = NotAFile(path); !what.empty())
+    {
+        throw OpenError(path, "it is " + what + ", not a save file");
+    }
     fs::path parent = path.parent_path();
     if (!parent.empty())
     {

@@ -1,4 +1,4 @@
-#include "platform/core/OutputFile.h"
+#include "platform/core/Files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -26,6 +26,30 @@ bool WriteOutputFile(const std::filesystem::path& file, std::string_view bytes, 
         reason = std::strerror(errno);
     }
     return written;
+}
+
+std::string NotAFile(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    switch (fs::status(path, error).type())
+    {
+    case fs::file_type::regular:
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+        return "";
+    case fs::file_type::directory:
+        return "a directory";
+    case fs::file_type::fifo:
+        return "a FIFO";
+    case fs::file_type::socket:
+        return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "a device";
+    default:
+        return "not a regular file";
+    }
 }
 
 } // namespace platform
