@@ -47,11 +47,10 @@ extern "C" void OnStopSignal(int signal)
     s_stopSignal = signal;
 }
 
+} // namespace
+
 void CatchStopSignals()
 {
-    // SDL would install its own handlers for two of these when video starts; ours cover all three,
-    // headless runs too.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action = {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -60,6 +59,8 @@ void CatchStopSignals()
         sigaction(signal, &action, nullptr);
 }
 
+namespace
+{
 const char* SignalName(int signal)
 {
     switch (signal)
@@ -97,9 +98,12 @@ bool WriteScreenshot(platform::Engine& engine, const std::string& file)
 
 int Run(const Options& options)
 {
+    // SDL would install its own handlers for two of these when video starts; ours cover all three,
+    // headless runs too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchStopSignals();
     if (!options.m_logFile.empty() && !platform::Log::OpenFile(options.m_logFile))
         return 1;
-    CatchStopSignals();
     Options effective = options;
     if (!effective.m_headless && !platform::render::Window::DisplayAvailable())
     {

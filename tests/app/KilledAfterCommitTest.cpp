@@ -23,7 +23,7 @@ const std::vector<std::string> BOT_RUN = {"--headless", "--fixed-dt", "--autopla
 std::vector<std::string> Preloaded(std::vector<std::string> environment)
 {
     const char* preload = std::getenv("LD_PRELOAD");
-    environment.push_back(std::string("LD_PRELOAD=") + AISLEMOB_COMMIT_SHIM +
+    environment.push_back(std::string("LD_PRELOAD=") + AISLEMOB_TEST_SHIM +
                           (preload ? std::string(":") + preload : ""));
     // A sanitizer build wants its runtime first; the plain shim before it is harmless.
     const char* asan = std::getenv("ASAN_OPTIONS");

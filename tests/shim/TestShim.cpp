@@ -1,8 +1,10 @@
-// Preloaded into the game by tests: sees every commit of the save as it lands and, as the
-// environment asks, copies the save's files after each one (what a kill at that moment would leave)
-// or kills the process with SIGKILL right after the Nth.
+// Preloaded into the game by tests. As the environment asks, it sees every commit of the save as it
+// lands and copies the save's files after each one (what a kill at that moment would leave) or
+// kills the process with SIGKILL right after the Nth; or it sends the process a signal while the
+// libraries start, before the game's main.
 //   AISLEMOB_TEST_COPY_COMMITS=DIR       DIR/<n>.db and DIR/<n>.db-wal after commit n
 //   AISLEMOB_TEST_KILL_AFTER_COMMIT=N    SIGKILL after commit N
+//   AISLEMOB_TEST_SIGNAL_AT_START=S      signal S while the libraries are being initialised
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -44,6 +46,11 @@ int AfterCommit(void*, sqlite3* db, const char* schema, int)
     if (const char* kill = getenv("AISLEMOB_TEST_KILL_AFTER_COMMIT"); kill && std::stoi(kill) == s_commits)
         raise(SIGKILL);
     return SQLITE_OK;
+}
+__attribute__((constructor)) void SignalAtStart()
+{
+    if (const char* signal = getenv("AISLEMOB_TEST_SIGNAL_AT_START"))
+        raise(std::stoi(signal));
 }
 } // namespace
 
