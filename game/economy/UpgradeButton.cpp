@@ -3,8 +3,10 @@
 #include "game/economy/EconomyRules.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/SimpleBank.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/data/Registration.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -80,6 +82,8 @@ void UpgradeButton::OnPressed()
     // Priced afresh: another button of the same type may have raised the level since the last refresh.
     UpgradeManager* upgrades = UpgradeManager::Instance();
     m_upgradeCost = upgrades->GetCost(upgrades->GetLevel(m_type), m_type);
+    // The price leaves the wallet and the level rises in one commit.
+    platform::KeyValueStore::Transaction transaction(GetObject().GetEngine().Store());
     if (upgrades->CanUpgrade(m_type) && SimpleBank::Instance()->Purchase(m_upgradeCost))
     {
         upgrades->Upgrade(m_type);

@@ -126,6 +126,8 @@ bool GameManager::CheckLevelComplete()
 
 void GameManager::LevelCompleteActions()
 {
+    // The next level and the flag that clears this one's progress are stored together.
+    platform::KeyValueStore::Transaction transaction(GetObject().GetEngine().Store());
     GameplayEvents::SendLevelCompleteEvent();
     GameProgressManager::Instance()->LevelCompleted();
     GetObject().GetEngine().Store().SetInt(KEY_LEVEL_COMPLETED, 1);

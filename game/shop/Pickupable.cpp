@@ -16,6 +16,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/KeyValueStore.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -323,6 +324,9 @@ void Pickupable::DoDelivery()
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
     m_binMoveTargetScale = ShopRules::BinTargetScale(Size());
+    // The level's progress and the trip's money are credited together, with whatever completing the
+    // level stores.
+    platform::KeyValueStore::Transaction transaction(GetObject().GetEngine().Store());
     ZendriGameplay::ResourcesManager* resources = ZendriGameplay::ResourcesManager::Instance();
     resources->Add(GameManager::RESOURCE_SHOP_PROGRESS, m_value);
     resources->Add(GameManager::RESOURCE_CURRENT_SHOPPING, m_value);

@@ -1,6 +1,7 @@
 #include "platform/data/DataLoader.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/LayerTable.h"
 
@@ -172,6 +173,8 @@ bool DataLoader::SceneExists(const std::string& name) const
 
 nlohmann::json DataLoader::ReadJson(const std::filesystem::path& file, const std::string& shownName) const
 {
+    if (const std::string what = NotAFile(file); !what.empty())
+        throw LoadError(shownName, "", "", "is " + what + ", not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw LoadError(shownName, "", "", "file not found");

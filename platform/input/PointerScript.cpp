@@ -1,5 +1,7 @@
 #include "platform/input/PointerScript.h"
 
+#include "platform/core/Files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -231,6 +233,8 @@ PointerScript PointerScript::FromJson(const nlohmann::json& json, const std::str
 
 PointerScript PointerScript::Load(const std::filesystem::path& file)
 {
+    if (const std::string what = NotAFile(file); !what.empty())
+        Fail(file.string(), "is " + what + ", not a file");
     std::ifstream in(file);
     if (!in)
         Fail(file.string(), "cannot be read");

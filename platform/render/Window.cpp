@@ -2,6 +2,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/core/Files.h"
 #include "platform/ui/PlayArea.h"
 
 #include <SDL2/SDL.h>
@@ -314,10 +315,18 @@ bool Window::WriteScreenshot(const std::filesystem::path& file)
     std::vector<uint8_t> flipped(image.m_rgba.size());
     for (int y = 0; y < image.m_height; ++y)
         std::memcpy(&flipped[y * stride], &image.m_rgba[(image.m_height - 1 - y) * stride], stride);
-    if (!stbi_write_png(file.string().c_str(), image.m_width, image.m_height, 4, flipped.data(),
-                        static_cast<int>(stride)))
+    // Encoded in memory, so that writing the file is checked to its last byte.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    std::string reason = "cannot encode the image";
+    const bool written = stbi_write_png_to_func(append, &png, image.m_width, image.m_height, 4,
+                                                flipped.data(), static_cast<int>(stride)) &&
+                         WriteOutputFile(file, png, reason);
+    if (!written)
     {
-        Log::Line("screenshot: cannot write " + file.string());
+        Log::Line("error: screenshot: cannot write " + file.string() + ": " + reason);
         return false;
     }
     Log::Line("screenshot: " + file.string());
