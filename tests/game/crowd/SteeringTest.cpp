@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -77,6 +78,30 @@ TEST_F(Steering, AFlickWithinOneFrameSteersFromWhereItWentDown)
     EXPECT_GT(m_leader->TargetVelocity().z, 0.0f) << "full speed from the frame of the flick";
     m_engine.Frames(58);
     EXPECT_GT(m_leader->GetPosition().z - m_start.z, 1.0f);
+}
+
+// A quick re-grip: the finger lets go and goes down again within one frame, then drags the other way.
+// The leader follows the new drag for the whole hold instead of standing still until the next press.
+TEST_F(Steering, APressInTheFrameOfTheLastReleaseSteersForTheWholeHold)
+{
+    m_input->PlayScript(platform::input::PointerScript::FromJson(nlohmann::json::parse(R"({"steps": [
+        {"at": 0.0, "drag": [[540, 600], [540, 800]], "duration": 0.2, "keepDown": true},
+        {"at": 0.485, "release": [540, 800]},
+        {"at": 0.49, "press": [700, 700]},
+        {"at": 0.495, "glide": [900, 700]},
+        {"at": 2.0, "release": null}
+    ]})")));
+    m_engine.Frames(31); // up to the frame of the re-grip
+    EXPECT_GT(m_leader->GetPosition().z - m_start.z, 0.5f) << "the first drag ran away from the camera";
+    const glm::vec3 regrip = m_leader->GetPosition();
+    int steered = 0;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        m_engine.Frames(1);
+        steered += m_leader->TargetVelocity().x > 1.0f;
+    }
+    EXPECT_GE(steered, 58) << "held from the frame after the re-grip";
+    EXPECT_GT(m_leader->GetPosition().x - regrip.x, 1.5f);
 }
 
 TEST(IdleAnims, PosesSpreadOverTheBlendAndTheSlideStopsOnTarget)
