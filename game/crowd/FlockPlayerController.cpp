@@ -71,6 +71,8 @@ void FlockPlayerController::OnUpdate(float deltaTime)
     if (const FlockManager* manager = FlockManager::Instance())
         if (const FlockAgentPawn* nearest = manager->GetClosestPawn(*pawn))
             v = LeaderLeash(pawn->GetPosition(), v, nearest->GetPosition(), LEASH_DISTANCE, deltaTime);
+    // Held into a shelf end or a corner, the leader goes on along it rather than pushing into it.
+    v = SlideAlongObstacles(*pawn, v);
     pawn->SetTargetVelocity(v);
     if (!m_firstMove && glm::length(v) != 0.0f)
     {

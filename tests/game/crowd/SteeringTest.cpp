@@ -3,6 +3,7 @@
 #include "game/crowd/FlockManager.h"
 #include "game/crowd/SceneryHelpers.h"
 #include "game/flow/GameplayEvents.h"
+#include "platform/data/DataLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerScript.h"
 
@@ -102,6 +103,74 @@ TEST_F(Steering, APressInTheFrameOfTheLastReleaseSteersForTheWholeHold)
     }
     EXPECT_GE(steered, 58) << "held from the frame after the re-grip";
     EXPECT_GT(m_leader->GetPosition().x - regrip.x, 1.5f);
+}
+
+// The leader held in one direction into the end of a shelf or the corner of a counter goes on along
+// the face and round it, never slower than a walk on the way, as long as the direction is not
+// straight into the face. The shelf (4 long, 1.2 deep) ends at x = 2; the checkout counter (2.4 by
+// 1) has a corner at (1.2, 0.5). No camera: the stick's up is +z.
+TEST(LeaderSlide, HeldIntoAShelfEndOrACounterCornerTheLeaderGoesOnAlongTheFace)
+{
+    struct Case
+    {
+        const char* m_name;
+        const char* m_obstacle;
+        glm::vec3 m_start;
+        float m_angle;    // degrees of the held direction from -x towards +z
+        glm::vec2 m_past; // where it must be within 3 s: x below m_past.x and z above m_past.y
+    };
+    const Case cases[] = {
+        // Into the shelf's end face at x = 2, 20 to 70 degrees off straight on: past its corner at
+        // z = 0.6 (plus the leader's 0.35) and on along its long side.
+        {"shelf end at 20", "Level/Shelf", {4.0f, 0, -0.5f}, 20, {1.5f, 0.95f}},
+        {"shelf end at 35", "Level/Shelf", {4.0f, 0, -0.9f}, 35, {1.5f, 0.95f}},
+        {"shelf end at 50", "Level/Shelf", {4.0f, 0, -1.8f}, 50, {1.5f, 0.95f}},
+        {"shelf end at 70", "Level/Shelf", {3.0f, 0, -2.4f}, 70, {1.5f, 0.95f}},
+        // Along the counter's long side at its corner, overlapping it by part of the leader's width,
+        // or at an angle: round the corner and on along the side.
+        {"counter corner, a glance", "Level/Checkout", {4.0f, 0, 0.75f}, 0, {0.5f, 0.8f}},
+        {"counter corner, half on", "Level/Checkout", {4.0f, 0, 0.65f}, 0, {0.5f, 0.8f}},
+        {"counter corner, nearly full on", "Level/Checkout", {4.0f, 0, 0.55f}, 0, {0.5f, 0.8f}},
+        {"counter corner at 30", "Level/Checkout", {4.0f, 0, -1.0f}, 30, {0.5f, 0.8f}},
+    };
+    constexpr int WINDOW = 10; // frames over which the speed is measured
+    for (const Case& c : cases)
+    {
+        TestEngine e;
+        // The shops' crowd tuning.
+        e->CreateObject("Flock")->AddComponent<FlockManager>()->m_forceMultiplier = 480.0f;
+        platform::Object* floor = e->Instantiate(*e->Data().LoadTemplate("Level/Floor"));
+        floor->GetTransform().SetPosition({0, -0.5f, 0});
+        floor->GetTransform().SetLocalScale({30, 1, 30});
+        platform::Object* obstacle = e->Instantiate(*e->Data().LoadTemplate(c.m_obstacle));
+        if (std::string(c.m_obstacle) == "Level/Shelf")
+            obstacle->GetTransform().SetLocalScale({4, 1, 1});
+        FlockAgentPawn* leader =
+            e->Instantiate(*e->Data().LoadTemplate("Crowd/Leader"), c.m_start, glm::quat(1, 0, 0, 0))
+                ->GetComponent<FlockAgentPawn>();
+        e.Frames(2);
+        GameplayEvents::SendGameStartedEvent();
+        const float a = glm::radians(c.m_angle);
+        e->FindSystem<platform::input::InputSystem>()->FeedStick({-std::cos(a), std::sin(a)});
+        std::vector<glm::vec3> path;
+        for (int frame = 0; frame < 180; ++frame)
+        {
+            e.Frames(1);
+            path.push_back(leader->GetPosition());
+        }
+        // The slowest stretch once it has got going.
+        float slowest = 1e9f;
+        for (size_t i = WINDOW; i + WINDOW < path.size(); ++i)
+        {
+            glm::vec3 d = path[i + WINDOW] - path[i];
+            d.y = 0.0f;
+            slowest = std::min(slowest, glm::length(d) * 60.0f / WINDOW);
+        }
+        EXPECT_GT(slowest, 0.6f) << c.m_name << ": units a second";
+        const glm::vec3 end = path.back();
+        EXPECT_LT(end.x, c.m_past.x) << c.m_name << ": ended at " << end.x << ", " << end.z;
+        EXPECT_GT(end.z, c.m_past.y) << c.m_name << ": ended at " << end.x << ", " << end.z;
+    }
 }
 
 TEST(IdleAnims, PosesSpreadOverTheBlendAndTheSlideStopsOnTarget)
