@@ -105,6 +105,32 @@ TEST_F(Steering, APressInTheFrameOfTheLastReleaseSteersForTheWholeHold)
     EXPECT_GT(m_leader->GetPosition().x - regrip.x, 1.5f);
 }
 
+// While game time stands still (the tutorial pop-up) nothing pushes the crowd: when time runs again
+// the followers run on as they were, with no push saved up that throws them to the floor.
+TEST_F(Steering, StoppedTimeSavesUpNoPushForWhenItRunsAgain)
+{
+    m_input->FeedKey(SDLK_LEFT, true); // along the open floor, away from the lab's wall
+    m_engine.Frames(60);               // the crowd runs after the leader
+    std::vector<FlockAgentPawn*> followers;
+    for (FlockAgentPawn* pawn : m_engine->FindAllComponents<FlockAgentPawn>())
+        if (!pawn->IsPlayerPawn())
+            followers.push_back(pawn);
+    ASSERT_FALSE(followers.empty());
+    const int falls = FlockAgentPawn::s_fallCount;
+    m_engine->GetTime().SetTimeScale(0.0f);
+    m_engine.Frames(300);
+    m_engine->GetTime().SetTimeScale(1.0f);
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        m_engine.Frames(1);
+        for (FlockAgentPawn* f : followers)
+            fastest = std::max(fastest, glm::length(f->GetVelocity()));
+    }
+    EXPECT_LT(fastest, 12.0f) << "the crowd's top speed is 10";
+    EXPECT_EQ(FlockAgentPawn::s_fallCount, falls);
+}
+
 // The leader held in one direction into the end of a shelf or the corner of a counter goes on along
 // the face and round it, never slower than a walk on the way, as long as the direction is not
 // straight into the face. The shelf (4 long, 1.2 deep) ends at x = 2; the checkout counter (2.4 by
