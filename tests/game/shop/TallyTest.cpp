@@ -1,6 +1,6 @@
 #include "game/shop/Tally.h"
 #include "TestEngine.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "platform/data/DataLoader.h"
 
 #include <gtest/gtest.h>
