@@ -68,7 +68,7 @@ void FlockAgentPawn::OnUpdate(float deltaTime)
         MatchTargetVelocity();
     if (m_agentState == AgentState::ACTIVE && m_rigidbody)
         RotateTowardsVelocity(m_rigidbody->Velocity());
-    if (m_ragdoll)
+    if (m_ragdoll && deltaTime > 0.0f)
         m_ragdoll->ApplyWindForce(m_windForce);
     if (m_speedRecorder)
     {
@@ -149,9 +149,11 @@ bool FlockAgentPawn::UseQuickerControlSystem() const
 
 void FlockAgentPawn::MatchTargetVelocity()
 {
-    if (!m_rigidbody)
-        return;
     const float dt = GetObject().GetEngine().GetTime().DeltaTime();
+    // While game time stands still no step applies the forces queued: saved up over a pause they
+    // would all land in its first step and throw the crowd over.
+    if (!m_rigidbody || dt <= 0.0f)
+        return;
     glm::vec3 t = m_agentState == AgentState::ACTIVE ? m_targetVelocity : glm::vec3(0.0f);
     if (platform::Transform* hips = m_puppetHips.Get())
     {

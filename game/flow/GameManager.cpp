@@ -111,8 +111,8 @@ void GameManager::ResetGame()
     m_player = nullptr;
     ClearFlockAgents();
     DeleteAllPawns();
-    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
     GetObject().GetEngine().Store().SetInt(KEY_FTUE, 1);
+    m_startScreenWithLevel = true;
     UnLoadLevel([this] { LoadLevel(); });
 }
 
@@ -307,6 +307,12 @@ void GameManager::GameplayEvents_LevelLoaded()
     UseLevelTallyCorner();
     platform::Log::Line("level " + std::to_string(m_lastLeveLoaded) + " loaded");
     InstantiatePawnsAtInitPoint();
+    if (m_startScreenWithLevel)
+    {
+        // Until now the level-complete screen's fade kept the screen black.
+        m_startScreenWithLevel = false;
+        GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+    }
 }
 
 void GameManager::UseLevelTallyCorner()

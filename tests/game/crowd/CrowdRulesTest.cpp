@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -164,6 +165,35 @@ TEST(LeaderLeash, HoldsTheLeaderFourUnitsFromTheNearest)
     ExpectNear(LeaderLeash({0, 0, 10}, {0, 0, 0}, {0, 0, 0}, 4.0f, dt), {0, 0, -60}, 1e-3f);
     // Heights do not count towards the distance.
     EXPECT_EQ(LeaderLeash({0, 0, 3.9f}, {0, 0, 1}, {0, 50, 0}, 4.0f, dt), glm::vec3(0, 0, 1));
+}
+
+TEST(SlideAlong, LosesOnlyThePartIntoTheFacesItTouches)
+{
+    const float s = std::sqrt(0.5f);
+    const struct
+    {
+        const char* name;
+        glm::vec3 velocity;
+        std::vector<glm::vec3> normals;
+        glm::vec3 expected;
+    } cases[] = {
+        {"nothing touched", {3, 0, 4}, {}, {3, 0, 4}},
+        {"into a wall at an angle", {-3, 0, 4}, {{1, 0, 0}}, {0, 0, 4}},
+        {"straight into a wall", {-5, 0, 0}, {{1, 0, 0}}, {0, 0, 0}},
+        {"away from a wall", {3, 0, 4}, {{1, 0, 0}}, {3, 0, 4}},
+        {"a tilted normal counts by its direction", {-3, 0, 4}, {{0.8f, 0.6f, 0}}, {0, 0, 4}},
+        {"the floor and a ramp do not count", {-3, 0, 4}, {{0, 1, 0}, {-0.5f, 0.866f, 0}}, {-3, 0, 4}},
+        {"round a corner", {-4, 0, 0}, {{s, 0, s}}, {-2, 0, 2}},
+        {"along one face of an inside corner", {-3, 0, 4}, {{1, 0, 0}, {0, 0, -1}}, {0, 0, 0}},
+        {"out of an inside corner", {3, 0, -4}, {{1, 0, 0}, {0, 0, -1}}, {3, 0, -4}},
+        {"along the open side of an inside corner", {0, 0, -4}, {{1, 0, 0}, {0, 0, -1}}, {0, 0, -4}},
+        {"wedged in a narrow gap", {0, 0, 5}, {{0.8f, 0, -0.6f}, {-0.8f, 0, -0.6f}}, {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ExpectNear(SlideAlong(c.velocity, c.normals), c.expected, 1e-4f);
+    }
 }
 
 TEST(FollowerSteering, PullGrowsWithDistanceAndTermsAreWeighted)
