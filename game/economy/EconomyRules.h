@@ -19,6 +19,12 @@ constexpr int INCREMENT_TIME = 3;
 constexpr int OFFLINE_EARNINGS_PER_MINUTE = 3;
 constexpr int OFFLINE_EARNINGS_MAX_MINUTES = 120;
 
+// The resources of delivered value: towards the level's target, and since the money was last banked.
+constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
+constexpr const char* RESOURCE_CURRENT_SHOPPING = "current_shoppig";
+// Saved as 1 once the tutorial is done.
+constexpr const char* KEY_FTUE = "FTUE";
+
 // Followers a crowd-upgrade level brings: level 1 is the initial crowd.
 constexpr int CrowdSize(int crowdLevel)
 {

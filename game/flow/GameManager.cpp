@@ -56,6 +56,8 @@ void GameManager::OnCreate()
     GameplayEvents::EndOfGameSequence.Subscribe(this, &GameManager::GameplayEvents_EndOfGameSequence);
     GameplayEvents::Leveloaded.Subscribe(this, &GameManager::GameplayEvents_LevelLoaded);
     GameplayEvents::DeliveryLanded.Subscribe(this, &GameManager::GameplayEvents_DeliveryLanded);
+    ResourcesManager::ResourceValueChanged.Subscribe(this,
+                                                     &GameManager::ResourcesManager_ResourceValueChanged);
     m_mainTallyCorner = m_tallyCorner;
     ResourcesManager::Instance()->RegisterResource(RESOURCE_SHOP_PROGRESS);
     ResourcesManager::Instance()->RegisterResource(RESOURCE_CURRENT_SHOPPING);
@@ -69,6 +71,8 @@ void GameManager::OnDestroy()
     GameplayEvents::EndOfGameSequence.Unsubscribe(this, &GameManager::GameplayEvents_EndOfGameSequence);
     GameplayEvents::Leveloaded.Unsubscribe(this, &GameManager::GameplayEvents_LevelLoaded);
     GameplayEvents::DeliveryLanded.Unsubscribe(this, &GameManager::GameplayEvents_DeliveryLanded);
+    ResourcesManager::ResourceValueChanged.Unsubscribe(this,
+                                                       &GameManager::ResourcesManager_ResourceValueChanged);
 }
 
 void GameManager::Init()
@@ -86,6 +90,7 @@ int GameManager::SizeOfMob() const
 void GameManager::LoadLevel()
 {
     m_levelTotalValue = 0;
+    m_levelLoaded = false;
     m_lastLeveLoaded = GameProgressManager::Level();
     if (!m_levelLoadedAction)
         m_levelLoadedAction = [] { GameplayEvents::SendLeveloadedEvent(); };
@@ -116,12 +121,30 @@ void GameManager::ResetGame()
     UnLoadLevel([this] { LoadLevel(); });
 }
 
-bool GameManager::CheckLevelComplete()
+bool GameManager::CheckLevelComplete() const
+{
+    // A bank equal to the target counts here although it does not complete the level during play.
+    return m_levelComplete ||
+           ResourcesManager::Instance()->GetResource(RESOURCE_SHOP_PROGRESS) >= LevelTargetValue();
+}
+
+void GameManager::CompleteTutorialAtItsEnd()
 {
     if (GameProgressManager::Level() != 0)
-        return ResourcesManager::Instance()->GetResource(RESOURCE_SHOP_PROGRESS) >= LevelTargetValue();
+        return;
     LevelCompleteActions();
-    return true;
+    m_levelComplete = true;
+}
+
+void GameManager::ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue)
+{
+    // Strictly past the target completes the level at once, once per play; play goes on. Before the
+    // level has loaded (the stored bank read at start-up) there is no target to pass.
+    if (resource != RESOURCE_SHOP_PROGRESS || !m_levelLoaded || m_levelComplete ||
+        newValue <= LevelTargetValue())
+        return;
+    LevelCompleteActions();
+    m_levelComplete = true;
 }
 
 void GameManager::LevelCompleteActions()
@@ -302,6 +325,7 @@ void GameManager::GameplayEvents_LevelLoaded()
     if (m_cursorMaterial)
         m_cursorMaterial->SetAlpha(m_cursorOpacityPerLevel[std::min<size_t>(
             static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_cursorOpacityPerLevel.size() - 1)]);
+    m_levelLoaded = true;
     UseLevelTallyCorner();
     platform::Log::Line("level " + std::to_string(m_lastLeveLoaded) + " loaded");
     InstantiatePawnsAtInitPoint();
@@ -334,6 +358,8 @@ void GameManager::GameplayEvents_DeliveryLanded(platform::Object& item, int valu
 
 void GameManager::GameplayEvents_EndOfGameSequence()
 {
+    CompleteTutorialAtItsEnd();
+    GameplayEvents::SendLevelEndedEvent(CheckLevelComplete());
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
     StartSequence(EndOfLevel());
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform
@@ -51,9 +52,9 @@ public:
     static constexpr int OFFLINE_EARNINGS_PER_MINUTE = economy::OFFLINE_EARNINGS_PER_MINUTE;
     static constexpr int OFFLINE_EARNINGS_MAX_MINUTES = economy::OFFLINE_EARNINGS_MAX_MINUTES;
     static constexpr float DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN = 5.0f;
-    static constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
-    static constexpr const char* RESOURCE_CURRENT_SHOPPING = "current_shoppig";
-    static constexpr const char* KEY_FTUE = "FTUE";
+    static constexpr const char* RESOURCE_SHOP_PROGRESS = economy::RESOURCE_SHOP_PROGRESS;
+    static constexpr const char* RESOURCE_CURRENT_SHOPPING = economy::RESOURCE_CURRENT_SHOPPING;
+    static constexpr const char* KEY_FTUE = economy::KEY_FTUE;
     static constexpr const char* KEY_LEVEL_COMPLETED = "LevelCompleted";
 
     static int MaxCrowdLevel() { return economy::MaxCrowdLevel(); }
@@ -70,8 +71,13 @@ public:
     void LoadLevel();
     void UnLoadLevel(std::function<void()> onUnloaded);
     void ResetGame();
-    bool CheckLevelComplete();
+    // Whether the level played last counts as complete: reached during play, the tutorial at its end,
+    // or a bank at the target when play is over. Only a question; see CompleteTutorialAtItsEnd.
+    bool CheckLevelComplete() const;
     void LevelCompleteActions();
+    // The tutorial counts as complete when its play ends, whatever was delivered: while the stored
+    // level is still 0 this completes it. Nothing past the tutorial.
+    void CompleteTutorialAtItsEnd();
     void StartGame();
     // originalScale: the local scale the item started with, which the tally shows it at again.
     void RegisterTallyObject(platform::Object& item, int value, const glm::vec3& originalScale);
@@ -83,8 +89,8 @@ public:
     DeliveryZone* GetDeliveryZone() const { return m_deliveryZone.Get(); }
     int NumberOfPeopleInTheDeliveryZone() const;
     bool GameIsPlaying() const { return m_gameState == GameState::GAMEPLAY; }
+    // The level's target has been passed during this play (or the tutorial ended); decided here only.
     bool LevelComplete() const { return m_levelComplete; }
-    void LevelComplete(bool complete) { m_levelComplete = complete; }
     GameState GetGameState() const { return m_gameState; }
     int64_t LevelTotalValue() const { return m_levelTotalValue; }
     int LastLevelLoaded() const { return m_lastLeveLoaded; }
@@ -115,6 +121,7 @@ private:
     void GameplayEvents_PickupableValue(int integer);
     void GameplayEvents_EndOfGameSequence();
     void GameplayEvents_DeliveryLanded(platform::Object& item, int value);
+    void ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue);
     platform::Sequence StartOfPlay();
     platform::Sequence EndOfLevel();
 
@@ -146,6 +153,8 @@ private:
     int m_lastLeveLoaded = 0;
     platform::Ref<platform::Transform> m_unitHUDsRoot;
     bool m_levelComplete = false;
+    // From the level's Leveloaded to the next load: its target is known and deliveries count towards it.
+    bool m_levelLoaded = false;
     GameState m_gameState = GameState::FRONT_END;
     std::function<void()> m_levelLoadedAction;
 };

@@ -33,7 +33,8 @@ void LevelCompleteScreen::OnStart()
 {
     if (platform::Object* button = m_continueButton.Get())
         button->SetActive(false);
-    m_levelCompleted = GameManager::Instance()->CheckLevelComplete();
+    const GameManager* manager = GameManager::Existing();
+    m_levelCompleted = manager && manager->CheckLevelComplete();
 }
 
 void LevelCompleteScreen::GameplayEvents_TallyElementShowed(int price, int tallySize)
