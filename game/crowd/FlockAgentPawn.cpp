@@ -1,5 +1,6 @@
 #include "game/crowd/FlockAgentPawn.h"
 
+#include "game/crowd/Carryable.h"
 #include "game/crowd/CrowdRules.h"
 #include "game/crowd/FanCollider.h"
 #include "game/crowd/FlockManager.h"
@@ -7,7 +8,6 @@
 #include "game/crowd/RagDoll.h"
 #include "game/crowd/SpeedRecorder.h"
 #include "game/events/GameplayEvents.h"
-#include "game/flow/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -35,6 +35,16 @@ platform::Transform& RootOf(platform::Transform& t)
 }
 } // namespace
 
+void FlockAgentPawn::OnCreate()
+{
+    GameplayEvents::OpenFrontDoors.Subscribe(this, &FlockAgentPawn::GameplayEvents_OpenFrontDoors);
+}
+
+void FlockAgentPawn::OnDestroy()
+{
+    GameplayEvents::OpenFrontDoors.Unsubscribe(this, &FlockAgentPawn::GameplayEvents_OpenFrontDoors);
+}
+
 void FlockAgentPawn::OnStart()
 {
     platform::Engine& engine = GetObject().GetEngine();
@@ -59,20 +69,19 @@ void FlockAgentPawn::OnStart()
     if (!m_puppet)
         m_puppet = GetObject().GetComponent<platform::puppet::RagdollPuppet>();
     m_lastPosition = GetTransform().Position();
-    m_gameManager = engine.FindFirstComponent<GameManager>();
 }
 
 void FlockAgentPawn::OnUpdate(float deltaTime)
 {
     if (!UseQuickerControlSystem())
-        MatchTargetVelocity();
+        MatchTargetVelocity(deltaTime);
     if (m_agentState == AgentState::ACTIVE && m_rigidbody)
         RotateTowardsVelocity(m_rigidbody->Velocity());
     if (m_ragdoll)
         m_ragdoll->ApplyWindForce(m_windForce);
     if (m_speedRecorder)
     {
-        m_speedRecorder->RecordSpeed(glm::length(m_targetVelocity));
+        m_speedRecorder->RecordSpeed(glm::length(m_targetVelocity), deltaTime);
         CheckAbandoningPickups();
     }
     const glm::vec3 position = GetTransform().Position();
@@ -84,8 +93,9 @@ void FlockAgentPawn::OnUpdate(float deltaTime)
 void FlockAgentPawn::SetTargetVelocity(const glm::vec3& velocity)
 {
     m_targetVelocity = velocity;
+    // Only the leader steers this way, and it has no hips to hold back: no step is needed.
     if (UseQuickerControlSystem())
-        MatchTargetVelocity();
+        MatchTargetVelocity(0.0f);
 }
 
 glm::vec3 FlockAgentPawn::GetVelocity() const
@@ -145,11 +155,10 @@ bool FlockAgentPawn::UseQuickerControlSystem() const
     return monitor && monitor->FrameRate() < QUICKER_CONTROL_BELOW_FPS;
 }
 
-void FlockAgentPawn::MatchTargetVelocity()
+void FlockAgentPawn::MatchTargetVelocity(float deltaTime)
 {
     if (!m_rigidbody)
         return;
-    const float dt = GetObject().GetEngine().GetTime().DeltaTime();
     glm::vec3 t = m_agentState == AgentState::ACTIVE ? m_targetVelocity : glm::vec3(0.0f);
     if (platform::Transform* hips = m_puppetHips.Get())
     {
@@ -160,15 +169,14 @@ void FlockAgentPawn::MatchTargetVelocity()
         {
             Jump();
         }
-        else if (HipsLeashVelocity(body, hipsPosition, HIPS_LEASH, dt, t))
+        else if (HipsLeashVelocity(body, hipsPosition, HIPS_LEASH, deltaTime, t))
         {
             if (m_canFallOver && !m_inNoFallingZone)
                 StartFallOver();
         }
     }
 
-    const bool playing = m_gameManager && m_gameManager->GetGameState() == GameManager::GameState::GAMEPLAY;
-    const float a = playing ? glm::length(t) : glm::length(m_rigidbody->Velocity());
+    const float a = m_inPlay ? glm::length(t) : glm::length(m_rigidbody->Velocity());
     if (platform::animation::Animator* animator = m_animator.Get())
     {
         if (!m_myRunningTransitionLabel.empty())
@@ -214,7 +222,7 @@ void FlockAgentPawn::OnTriggerEnter(platform::Collider& other)
     }
     else if (object.Layer() == m_pickupableLayer)
         PickupTriggerEntered(other);
-    else if (IsDeliveryZone(other))
+    else if (object.GetComponent<NoFallingZone>())
         m_inNoFallingZone = true;
     else if (const FanCollider* fan = object.GetComponent<FanCollider>())
         m_windForce = fan->WindSpeed();
@@ -225,7 +233,7 @@ void FlockAgentPawn::OnTriggerExit(platform::Collider& other)
     const platform::Object& object = other.GetObject();
     if (object.Layer() == m_jumpZoneLayer)
         --m_jumpZoneCount;
-    else if (IsDeliveryZone(other))
+    else if (object.GetComponent<NoFallingZone>())
         m_inNoFallingZone = false;
     else if (object.GetComponent<FanCollider>())
         m_windForce = glm::vec3(0.0f);

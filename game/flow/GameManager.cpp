@@ -189,12 +189,6 @@ void GameManager::ShowMoneyUnitHUD(platform::Transform* target, int amount)
         hud->Init(target, "$" + std::to_string(amount), true);
 }
 
-int GameManager::NumberOfPeopleInTheDeliveryZone() const
-{
-    const DeliveryZone* zone = m_deliveryZone.Get();
-    return zone ? zone->NumberOfPeopleInTheDeliveryZone() : 0;
-}
-
 platform::Transform* GameManager::TruckBin() const
 {
     const DeliveryZone* zone = m_deliveryZone.Get();
@@ -274,11 +268,6 @@ void GameManager::ClearFlockAgents()
         flock->ClearAgentList();
 }
 
-void GameManager::RegisterInvisibleWalls(InvisibleWalls* walls)
-{
-    m_invisibleWalls = walls;
-}
-
 void GameManager::DisableInvisibleWalls()
 {
     if (InvisibleWalls* walls = m_invisibleWalls.Get())
@@ -312,6 +301,8 @@ void GameManager::InstantiateEndSequencePawns()
                 pawn->SetPosition(point->Position());
                 pawn->SetRotation(point->Rotation());
             }
+        if (FlockAgentPawn* pawn = follower->GetComponent<FlockAgentPawn>())
+            pawn->SetInPlay(true); // made during play
         if (auto* steering = follower->GetComponentInChildren<FlockAIController>())
         {
             steering->SetCanMove(true);
@@ -326,19 +317,31 @@ void GameManager::GameplayEvents_LevelLoaded()
         m_cursorMaterial->SetAlpha(m_cursorOpacityPerLevel[std::min<size_t>(
             static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_cursorOpacityPerLevel.size() - 1)]);
     m_levelLoaded = true;
-    UseLevelTallyCorner();
+    FindLevelObjects();
     platform::Log::Line("level " + std::to_string(m_lastLeveLoaded) + " loaded");
     InstantiatePawnsAtInitPoint();
 }
 
-void GameManager::UseLevelTallyCorner()
+void GameManager::FindLevelObjects()
 {
     // Each level shows its tally beside its own truck, where the end-sequence camera looks.
     m_tallyCorner = m_mainTallyCorner;
+    m_initPoint = nullptr;
+    m_invisibleWalls = nullptr;
+    m_deliveryZone = nullptr;
     for (ZendriGameplay::Chunk* chunk :
          ZendriGameplay::ScenarioManager::Instance()->GetChunksForLevel(m_lastLeveLoaded))
-        if (TallyCorner* corner = chunk->GetObject().GetComponentInChildren<TallyCorner>())
+    {
+        const platform::Object& level = chunk->GetObject();
+        if (TallyCorner* corner = level.GetComponentInChildren<TallyCorner>())
             m_tallyCorner = corner;
+        if (SpawnPoint* spawn = level.GetComponentInChildren<SpawnPoint>())
+            m_initPoint = &spawn->GetTransform();
+        if (InvisibleWalls* walls = level.GetComponentInChildren<InvisibleWalls>())
+            m_invisibleWalls = walls;
+        if (DeliveryZone* zone = level.GetComponentInChildren<DeliveryZone>())
+            m_deliveryZone = zone;
+    }
 }
 
 void GameManager::GameplayEvents_PickupableValue(int integer)

@@ -32,6 +32,7 @@ class Material;
 } // namespace platform
 
 class InvisibleWalls;
+class Pickupable;
 
 // The flow of the game: front end or play, the loaded level, its value and target.
 class GameManager : public ZendriCore::SceneSingleton<GameManager>
@@ -64,8 +65,6 @@ public:
     int64_t LevelTargetValue() const;
     void Init() override;
     int SizeOfMob() const;
-    void SetInitPoint(platform::Transform* initPoint) { m_initPoint = initPoint; }
-    void RegisterInvisibleWalls(InvisibleWalls* walls);
     platform::Object* Player() const { return m_player.Get(); }
     const std::vector<platform::Ref<platform::Object>>& Ragdolls() const { return m_ragdolls; }
     void LoadLevel();
@@ -84,10 +83,8 @@ public:
     int InitialTime() const { return m_initialTime; }
     void ShowMoneyUnitHUD(platform::Transform* target, int amount);
     void RegisterUnitHUDsRoot(platform::Transform* root) { m_unitHUDsRoot = root; }
-    // The level's truck zone registers itself when it starts; a level without one has nobody in it.
-    void RegisterDeliveryZone(DeliveryZone* zone) { m_deliveryZone = zone; }
+    // The loaded level's truck zone, absent before the level has loaded or in a level without one.
     DeliveryZone* GetDeliveryZone() const { return m_deliveryZone.Get(); }
-    int NumberOfPeopleInTheDeliveryZone() const;
     bool GameIsPlaying() const { return m_gameState == GameState::GAMEPLAY; }
     // The level's target has been passed during this play (or the tutorial ended); decided here only.
     bool LevelComplete() const { return m_levelComplete; }
@@ -140,8 +137,9 @@ private:
     platform::Transform* EndSequenceSpawnPoint(int index) const;
     void AnimateTruckDrivingOff(); // the truck leaves once it has driven in
 
-    // The loaded level's own tally corner when it brings one, else the main scene's.
-    void UseLevelTallyCorner();
+    // The loaded level's start point, boundary and truck zone, and its own tally corner when it brings
+    // one, else the main scene's: looked up in its scenes once they have loaded.
+    void FindLevelObjects();
 
     platform::Ref<TallyCorner> m_mainTallyCorner;
     platform::Ref<platform::Transform> m_initPoint;
