@@ -1,7 +1,7 @@
 #include "tools/LevelValidator.h"
 
 #include "app/Registration.h"
-#include "game/flow/Chunks.h"
+#include "game/LevelTable.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataLoader.h"
 #include "platform/data/LoadError.h"
@@ -102,19 +102,100 @@ bool IsNonZeroVector(const nlohmann::json* v)
 
 LevelValidator::LevelValidator(std::filesystem::path dataDir) : m_dataDir(std::move(dataDir)) {}
 
-std::vector<std::string> LevelValidator::LevelScenes()
+namespace
+{
+const std::string TABLE_FILE = std::string("assets/") + LevelTable::ASSET + ".json";
+
+// An engine with the game's types on a data folder, to read its files as the game does.
+struct Reader
+{
+    explicit Reader(const std::filesystem::path& dataDir)
+        : m_engine(platform::Engine::Config{dataDir, true, 1.0 / 60.0, 1})
+    {
+        app::RegisterAllTypes(m_engine.Types());
+    }
+    platform::Engine m_engine;
+};
+} // namespace
+
+std::vector<std::string> LevelValidator::LevelScenes() const
 {
     std::vector<std::string> scenes;
-    for (const std::string& name : ZendriGameplay::Chunks::SimpleLevels)
-        if (std::find(scenes.begin(), scenes.end(), name) == scenes.end())
-            scenes.push_back(name);
+    Reader reader(m_dataDir);
+    try
+    {
+        for (const LevelTable::Level& level : LevelTable::Load(reader.m_engine.Data())->m_levels)
+            for (const std::string& name : level.m_scenes)
+                if (std::find(scenes.begin(), scenes.end(), name) == scenes.end())
+                    scenes.push_back(name);
+    }
+    catch (const platform::LoadError&)
+    {
+        // CheckTable reports it.
+    }
     return scenes;
+}
+
+std::vector<LevelValidator::Problem> LevelValidator::CheckTable() const
+{
+    Reader reader(m_dataDir);
+    platform::DataLoader& data = reader.m_engine.Data();
+    std::vector<Problem> problems;
+    std::shared_ptr<const LevelTable> table;
+    try
+    {
+        table = LevelTable::Load(data);
+    }
+    catch (const platform::LoadError& e)
+    {
+        problems.push_back({"the level table", TABLE_FILE, std::string("does not load: ") + e.what()});
+        return problems;
+    }
+    std::vector<std::string> named;
+    for (int i = 0; i < table->Count(); ++i)
+        for (const std::string& scene : table->m_levels[static_cast<size_t>(i)].m_scenes)
+        {
+            named.push_back(scene);
+            if (!data.SceneExists(scene))
+                problems.push_back({"level " + std::to_string(i), TABLE_FILE,
+                                    "the scene \"" + scene + "\" it names (scenes/" + scene + ".json)"});
+        }
+    // A level scene is a chunk with a place for the crowd to start; a bare chunk is a loader's piece.
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dataDir / "scenes"))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files)
+    {
+        const std::string scene = file.stem().string();
+        if (std::find(named.begin(), named.end(), scene) != named.end())
+            continue;
+        std::shared_ptr<const platform::SceneDesc> desc;
+        try
+        {
+            desc = data.LoadSceneDesc(scene);
+        }
+        catch (const platform::LoadError&)
+        {
+            continue; // not this check's business: Check reports a level that does not load
+        }
+        const ObjectDesc* root = desc->m_roots.size() == 1 ? &desc->m_roots.front() : nullptr;
+        bool spawn = false;
+        if (root && FindComponent(*root, "ZendriGameplay.Chunk"))
+            ForEachActive(*root,
+                          [&](const ObjectDesc& o) { spawn = spawn || FindComponent(o, "SpawnPoint"); });
+        if (spawn)
+            problems.push_back(
+                {scene, "scenes/" + scene + ".json", "its record in the level table (" + TABLE_FILE + ")"});
+    }
+    return problems;
 }
 
 std::vector<LevelValidator::Problem> LevelValidator::Check(const std::string& scene) const
 {
-    platform::Engine engine(platform::Engine::Config{m_dataDir, true, 1.0 / 60.0, 1});
-    app::RegisterAllTypes(engine.Types());
+    Reader reader(m_dataDir);
+    platform::Engine& engine = reader.m_engine;
     const std::string file = "scenes/" + scene + ".json";
     std::vector<Problem> problems;
     auto missing = [&](const std::string& what) { problems.push_back({scene, file, what}); };

@@ -2,6 +2,7 @@
 
 #include "game/shop/UnitHUD.h"
 
+#include "game/LevelTable.h"
 #include "game/crowd/CameraController.h"
 #include "game/crowd/CrowdRules.h"
 #include "game/crowd/FlockAIController.h"
@@ -38,12 +39,31 @@ GameManager* GameManager::Existing()
     return engine ? engine->FindFirstComponent<GameManager>() : nullptr;
 }
 
+namespace
+{
+// A level's entry of a per-level list: levels past its end keep its last entry.
+template <class T> T ForLevel(const std::vector<T>& perLevel, int level, T none)
+{
+    if (perLevel.empty())
+        return none;
+    return perLevel[std::min<size_t>(static_cast<size_t>(std::max(level, 0)), perLevel.size() - 1)];
+}
+} // namespace
+
 int64_t GameManager::LevelTargetValue() const
 {
-    // Levels past the table keep its last target rather than reading past its end.
-    const size_t row =
-        std::min<size_t>(static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_targetPercentages.size() - 1);
-    return m_levelTotalValue * static_cast<int64_t>(m_targetPercentages[row]) / 100;
+    return m_levelTotalValue * static_cast<int64_t>(ForLevel(m_targetPercentages, m_lastLeveLoaded, 0)) / 100;
+}
+
+void GameManager::TakeLevelTable()
+{
+    const std::shared_ptr<const LevelTable> table = LevelTable::Load(GetObject().GetEngine().Data());
+    if (m_targetPercentages.empty())
+        for (const LevelTable::Level& level : table->m_levels)
+            m_targetPercentages.push_back(level.m_targetPercentage);
+    if (m_cursorOpacityPerLevel.empty())
+        for (const LevelTable::Level& level : table->m_levels)
+            m_cursorOpacityPerLevel.push_back(level.m_cursorOpacity);
 }
 
 void GameManager::OnCreate()
@@ -59,6 +79,7 @@ void GameManager::OnCreate()
     ResourcesManager::ResourceValueChanged.Subscribe(this,
                                                      &GameManager::ResourcesManager_ResourceValueChanged);
     m_mainTallyCorner = m_tallyCorner;
+    TakeLevelTable();
     ResourcesManager::Instance()->RegisterResource(RESOURCE_SHOP_PROGRESS);
     ResourcesManager::Instance()->RegisterResource(RESOURCE_CURRENT_SHOPPING);
     LoadLevel();
@@ -314,8 +335,7 @@ void GameManager::InstantiateEndSequencePawns()
 void GameManager::GameplayEvents_LevelLoaded()
 {
     if (m_cursorMaterial)
-        m_cursorMaterial->SetAlpha(m_cursorOpacityPerLevel[std::min<size_t>(
-            static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_cursorOpacityPerLevel.size() - 1)]);
+        m_cursorMaterial->SetAlpha(ForLevel(m_cursorOpacityPerLevel, m_lastLeveLoaded, 1.0f));
     m_levelLoaded = true;
     FindLevelObjects();
     platform::Log::Line("level " + std::to_string(m_lastLeveLoaded) + " loaded");

@@ -98,8 +98,10 @@ public:
 
     static void Register(platform::TypeRegistry& registry);
 
-    std::array<int, 7> m_targetPercentages{60, 75, 80, 120, 200, 2000, 20000};
-    std::array<float, 9> m_cursorOpacityPerLevel{0.278f, 0.3f, 0.5f, 0.7f, 0.8f, 1.0f, 1.0f, 1.0f, 1.0f};
+    // Per level, from the level table's records when the data leaves them empty (as the shipped data
+    // does); past the end the last entry holds.
+    std::vector<int> m_targetPercentages;
+    std::vector<float> m_cursorOpacityPerLevel;
     platform::Ref<platform::ui::Canvas> m_canvas;
     platform::TemplateRef m_ragdollTemplate;
     platform::TemplateRef m_flockAgentTemplate;
@@ -140,6 +142,8 @@ private:
     // The loaded level's start point, boundary and truck zone, and its own tally corner when it brings
     // one, else the main scene's: looked up in its scenes once they have loaded.
     void FindLevelObjects();
+    // The per-level lists the data leaves empty, from the level table.
+    void TakeLevelTable();
 
     platform::Ref<TallyCorner> m_mainTallyCorner;
     platform::Ref<platform::Transform> m_initPoint;

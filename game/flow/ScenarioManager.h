@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+class LevelTable;
+
 namespace ZendriGameplay
 {
 
 // Composes scenario N from level scenes (chunks), loads them additively, reports when all their
-// objects have started, and unloads them again.
+// objects have started, and unloads them again. The simple levels are the records of the level table.
 class ScenarioManager : public ZendriCore::SceneSingleton<ScenarioManager>
 {
 public:
@@ -58,6 +60,9 @@ public:
     int m_loopedLevelbuffer = -1;
 
 private:
+    // The level table of the data folder, read on first use.
+    const LevelTable& Levels() const;
+    int SimpleLevelCount() const;
     void LoadChunk(const std::string& name, int number);
     int GetLoopedLevel(int levelIndex) const;
     void GenerateDifficultyArray(int scenarioIndex);
@@ -74,6 +79,7 @@ private:
     std::map<int, int> m_levelSizes;
     std::vector<int> m_difficultyArray;
     int m_loadingScenario = 0;
+    mutable std::shared_ptr<const LevelTable> m_levels;
 };
 
 // Holds and persists the number of the level the player is on.

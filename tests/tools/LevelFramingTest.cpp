@@ -1,7 +1,7 @@
 #include "../game/flow/MainSceneLevels.h"
 #include "TestEngine.h"
+#include "game/LevelTable.h"
 #include "game/crowd/CameraController.h"
-#include "game/flow/Chunks.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/shop/DeliveryZone.h"
 #include "platform/animation/Animator.h"
@@ -42,9 +42,10 @@ TEST(LevelFraming, TheBinIsInViewFromTheTruckZone)
     TestEngine e;
     auto* scenarios = MainSceneWithoutItsLevel(e);
     platform::Object* standIn = e->CreateObject("Leader Stand-in");
-    for (int level = 0; level < static_cast<int>(ZendriGameplay::Chunks::SimpleLevels.size()); ++level)
+    const auto levels = LevelTable::Load(e->Data());
+    for (int level = 0; level < levels->Count(); ++level)
     {
-        const std::string scene = ZendriGameplay::Chunks::SimpleLevels[level];
+        const std::string scene = levels->m_levels[static_cast<size_t>(level)].m_scenes.at(0);
         bool loaded = false;
         scenarios->GenerateScenario(
             level, [&] { loaded = true; }, false);
