@@ -56,7 +56,7 @@ void FlockAgentPawn::OnStart()
     m_canFallOver = false;
     StartSequence(NoFallOverCoolDown());
 
-    if (FlockManager* manager = FlockManager::Instance())
+    if (FlockManager* manager = FlockManager::Existing())
         manager->AddFlockAgentPawn(this);
 
     m_jumpZoneLayer = layers.NameToLayer("JumpZone");
@@ -121,7 +121,7 @@ void FlockAgentPawn::SetPosition(const glm::vec3& position)
             if (bone.m_body)
                 bone.m_body->SetPosition(bone.m_body->Position() + shift);
     m_lastPosition = position;
-    if (FlockManager* manager = FlockManager::Instance())
+    if (FlockManager* manager = FlockManager::Existing())
         manager->PositionsChanged();
 }
 
@@ -151,7 +151,7 @@ bool FlockAgentPawn::UseQuickerControlSystem() const
 {
     if (!IsPlayerPawn())
         return false;
-    const ZendriCore::FrameRateMonitor* monitor = ZendriCore::FrameRateMonitor::Instance();
+    const ZendriCore::FrameRateMonitor* monitor = ZendriCore::FrameRateMonitor::Existing();
     return monitor && monitor->FrameRate() < QUICKER_CONTROL_BELOW_FPS;
 }
 
@@ -190,7 +190,7 @@ void FlockAgentPawn::MatchTargetVelocity(float deltaTime)
         m_rigidbody->AddForce(glm::vec3(dv.x, 0.0f, dv.z), platform::Rigidbody::ForceMode::VELOCITY_CHANGE);
         return;
     }
-    const FlockManager* manager = FlockManager::Instance();
+    const FlockManager* manager = FlockManager::Existing();
     const float multiplier = manager ? manager->m_forceMultiplier : 1.0f;
     const float threshold = manager ? manager->m_forceThreshold : 0.1f;
     const glm::vec3 f = LocomotionForce(dv, multiplier, threshold);

@@ -31,14 +31,6 @@
 using ZendriGameplay::GameProgressManager;
 using ZendriGameplay::ResourcesManager;
 
-GameManager* GameManager::Existing()
-{
-    if (GameManager* running = s_instance.Get())
-        return running;
-    platform::Engine* engine = platform::Engine::CurrentOrNull();
-    return engine ? engine->FindFirstComponent<GameManager>() : nullptr;
-}
-
 namespace
 {
 // A level's entry of a per-level list: levels past its end keep its last entry.
@@ -80,8 +72,11 @@ void GameManager::OnCreate()
                                                      &GameManager::ResourcesManager_ResourceValueChanged);
     m_mainTallyCorner = m_tallyCorner;
     TakeLevelTable();
-    ResourcesManager::Instance()->RegisterResource(RESOURCE_SHOP_PROGRESS);
-    ResourcesManager::Instance()->RegisterResource(RESOURCE_CURRENT_SHOPPING);
+    if (ResourcesManager* resources = ResourcesManager::Existing())
+    {
+        resources->RegisterResource(RESOURCE_SHOP_PROGRESS);
+        resources->RegisterResource(RESOURCE_CURRENT_SHOPPING);
+    }
     LoadLevel();
 }
 
@@ -98,6 +93,7 @@ void GameManager::OnDestroy()
 
 void GameManager::Init()
 {
+    // The game manager makes the screen stack when the scene brings none.
     UI::ScreenManager::Instance()->SetRootCanvas(m_canvas.Get());
     GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
     m_gameState = GameState::FRONT_END;
@@ -105,7 +101,8 @@ void GameManager::Init()
 
 int GameManager::SizeOfMob() const
 {
-    return economy::CrowdSize(UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::CROWD));
+    const UpgradeManager* upgrades = UpgradeManager::Existing();
+    return economy::CrowdSize(upgrades ? upgrades->GetLevel(UpgradeManager::Type::CROWD) : 1);
 }
 
 void GameManager::LoadLevel()
@@ -115,19 +112,27 @@ void GameManager::LoadLevel()
     m_lastLeveLoaded = GameProgressManager::Level();
     if (!m_levelLoadedAction)
         m_levelLoadedAction = [] { GameplayEvents::SendLeveloadedEvent(); };
-    ZendriGameplay::ScenarioManager::Instance()->GenerateScenario(m_lastLeveLoaded, m_levelLoadedAction,
-                                                                  false);
+    ZendriGameplay::ScenarioManager* scenarios = ZendriGameplay::ScenarioManager::Existing();
+    if (!scenarios)
+    {
+        platform::Log::Line("no scenario loader: no level loaded");
+        return;
+    }
+    scenarios->GenerateScenario(m_lastLeveLoaded, m_levelLoadedAction, false);
 }
 
 void GameManager::UnLoadLevel(std::function<void()> onUnloaded)
 {
-    ZendriGameplay::ScenarioManager::Instance()->CleanScenario(m_lastLeveLoaded, std::move(onUnloaded));
+    if (ZendriGameplay::ScenarioManager* scenarios = ZendriGameplay::ScenarioManager::Existing())
+        scenarios->CleanScenario(m_lastLeveLoaded, std::move(onUnloaded));
+    else if (onUnloaded)
+        onUnloaded();
 }
 
 void GameManager::ResetGame()
 {
     m_gameState = GameState::FRONT_END;
-    if (CameraController* camera = CameraController::Instance())
+    if (CameraController* camera = CameraController::Existing())
     {
         camera->PlayAnimation("Null");
         camera->SwitchToCamera(CameraController::CameraCode::IN_GAME);
@@ -146,7 +151,8 @@ bool GameManager::CheckLevelComplete() const
 {
     // A bank equal to the target counts here although it does not complete the level during play.
     return m_levelComplete ||
-           ResourcesManager::Instance()->GetResource(RESOURCE_SHOP_PROGRESS) >= LevelTargetValue();
+           (ResourcesManager::Existing() &&
+            ResourcesManager::Existing()->GetResource(RESOURCE_SHOP_PROGRESS) >= LevelTargetValue());
 }
 
 void GameManager::CompleteTutorialAtItsEnd()
@@ -171,7 +177,8 @@ void GameManager::ResourcesManager_ResourceValueChanged(const std::string& resou
 void GameManager::LevelCompleteActions()
 {
     GameplayEvents::SendLevelCompleteEvent();
-    GameProgressManager::Instance()->LevelCompleted();
+    if (GameProgressManager* progress = GameProgressManager::Existing())
+        progress->LevelCompleted();
     GetObject().GetEngine().Store().SetInt(KEY_LEVEL_COMPLETED, 1);
 }
 
@@ -272,9 +279,9 @@ void GameManager::InstantiatePawnsAtInitPoint()
         InstantiateFollower(centre + CalculateOffset(i));
     platform::Object* leader = m_player.Get();
     FlockAgentPawn* leaderPawn = leader ? leader->GetComponent<FlockAgentPawn>() : nullptr;
-    if (FlockManager* flock = FlockManager::Instance())
+    if (FlockManager* flock = FlockManager::Existing())
         flock->SetPlayerFlockAgentPawn(leaderPawn);
-    if (CameraController* camera = CameraController::Instance(); camera && leader)
+    if (CameraController* camera = CameraController::Existing(); camera && leader)
         camera->SetTarget(&leader->GetTransform(), CameraController::CameraCode::IN_GAME);
 }
 
@@ -285,7 +292,7 @@ void GameManager::GameplayEvents_CrowdUpgraded()
 
 void GameManager::ClearFlockAgents()
 {
-    if (FlockManager* flock = FlockManager::Instance())
+    if (FlockManager* flock = FlockManager::Existing())
         flock->ClearAgentList();
 }
 
@@ -349,8 +356,10 @@ void GameManager::FindLevelObjects()
     m_initPoint = nullptr;
     m_invisibleWalls = nullptr;
     m_deliveryZone = nullptr;
-    for (ZendriGameplay::Chunk* chunk :
-         ZendriGameplay::ScenarioManager::Instance()->GetChunksForLevel(m_lastLeveLoaded))
+    const ZendriGameplay::ScenarioManager* scenarios = ZendriGameplay::ScenarioManager::Existing();
+    if (!scenarios)
+        return;
+    for (ZendriGameplay::Chunk* chunk : scenarios->GetChunksForLevel(m_lastLeveLoaded))
     {
         const platform::Object& level = chunk->GetObject();
         if (TallyCorner* corner = level.GetComponentInChildren<TallyCorner>())
@@ -395,7 +404,7 @@ platform::Sequence GameManager::EndOfLevel()
     InstantiateEndSequencePawns();
     platform::Transform* bin = TruckBin();
     platform::Log::Line(std::string("Camera target = ") + (bin ? bin->GetObject().Name() : "none"));
-    if (CameraController* camera = CameraController::Instance())
+    if (CameraController* camera = CameraController::Existing())
     {
         if (bin)
             camera->SetTarget(bin, CameraController::CameraCode::END_SEQUENCE);

@@ -60,8 +60,6 @@ public:
 
     static int MaxCrowdLevel() { return economy::MaxCrowdLevel(); }
 
-    // The running manager, never a new one: level objects in a lab scene or a test run without it.
-    static GameManager* Existing();
     int64_t LevelTargetValue() const;
     void Init() override;
     int SizeOfMob() const;

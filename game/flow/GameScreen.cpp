@@ -82,7 +82,9 @@ void GameScreen::HideFTUE()
 void GameScreen::OnStart()
 {
     SetActive(m_timeOut, false);
-    GameManager::Instance()->RegisterUnitHUDsRoot(m_unitHUDsRoot.Get());
+    GameManager* manager = GameManager::Existing();
+    if (manager)
+        manager->RegisterUnitHUDsRoot(m_unitHUDsRoot.Get());
     SupermarketTimerWidget* timer = m_timerWidget.Get();
     if (m_ftueActive)
     {
@@ -92,8 +94,10 @@ void GameScreen::OnStart()
     }
     if (!timer)
         return;
-    const int level = UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::TIME);
-    const int seconds = level * GameManager::INCREMENT_TIME + GameManager::Instance()->InitialTime() -
+    const UpgradeManager* upgrades = UpgradeManager::Existing();
+    const int level = upgrades ? upgrades->GetLevel(UpgradeManager::Type::TIME) : 1;
+    const int seconds = level * GameManager::INCREMENT_TIME +
+                        (manager ? manager->InitialTime() : GameManager::INITIAL_TIME) -
                         GameManager::INCREMENT_TIME;
     timer->StartCountDown(static_cast<float>(seconds), [this] { TimeOutAction(); });
     timer->PauseTimer();

@@ -37,8 +37,12 @@ public:
     void CleanAll(Action callback);
     void RegisterChunk(Chunk& chunk);
 
-    static glm::vec3 NextChunkPosition() { return Instance()->m_lastPosition; }
-    static glm::vec3 CurrentChunkPosition() { return Instance()->m_firsPosition; }
+    // Where the next chunk goes and where the scenario being loaded began; the origin without a loader.
+    static glm::vec3 NextChunkPosition() { return Existing() ? Existing()->m_lastPosition : glm::vec3(0.0f); }
+    static glm::vec3 CurrentChunkPosition()
+    {
+        return Existing() ? Existing()->m_firsPosition : glm::vec3(0.0f);
+    }
     std::vector<Chunk*> GetChunksForLevel(int index) const;
     int GetScenarioSize(int index) const;
     int GetLevelSize(int index) const;
@@ -90,7 +94,8 @@ public:
     // The highest level number; one below the 32-bit limit so completing it still counts.
     static constexpr int MAX_LEVEL = 2147483646;
 
-    static int Level() { return Instance()->m_currentLevel; }
+    // The stored level; 0 (the tutorial) without the manager.
+    static int Level() { return Existing() ? Existing()->m_currentLevel : 0; }
     void LevelCompleted();
     void SetLevel(int level);
     void Init() override;

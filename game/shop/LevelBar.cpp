@@ -11,8 +11,8 @@ using ZendriGameplay::ResourcesManager;
 void LevelBar::OnCreate()
 {
     ResourcesManager::ResourceValueChanged.Subscribe(this, &LevelBar::ResourcesManager_ResourceValueChanged);
-    m_currentValue = m_followValue =
-        ResourcesManager::Instance()->GetResource(economy::RESOURCE_SHOP_PROGRESS);
+    ResourcesManager* resources = ResourcesManager::Existing();
+    m_currentValue = m_followValue = resources ? resources->GetResource(economy::RESOURCE_SHOP_PROGRESS) : 0;
     Redraw();
 }
 

@@ -339,7 +339,7 @@ void Pickupable::OnUpdate(float deltaTime)
 void Pickupable::TryToDeliver()
 {
     const double now = GetObject().GetEngine().GetTime().Now();
-    const FlockManager* flock = FlockManager::Instance();
+    const FlockManager* flock = FlockManager::Existing();
     const int n = flock ? flock->SizeOfFlock() : 0;
     if (!ShopRules::DeliveryMayStart(now, s_timeOfLastDelivery, n))
         return;
@@ -365,9 +365,11 @@ void Pickupable::DoDelivery()
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
     m_binMoveTargetScale = ShopRules::BinTargetScale(Size());
-    ZendriGameplay::ResourcesManager* resources = ZendriGameplay::ResourcesManager::Instance();
-    resources->Add(economy::RESOURCE_SHOP_PROGRESS, m_value);
-    resources->Add(economy::RESOURCE_CURRENT_SHOPPING, m_value);
+    if (ZendriGameplay::ResourcesManager* resources = ZendriGameplay::ResourcesManager::Existing())
+    {
+        resources->Add(economy::RESOURCE_SHOP_PROGRESS, m_value);
+        resources->Add(economy::RESOURCE_CURRENT_SHOPPING, m_value);
+    }
 }
 
 void Pickupable::UpdateMovementToBin(float deltaTime)

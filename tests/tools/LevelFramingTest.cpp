@@ -18,9 +18,9 @@ namespace
 // Where the bin shows on screen, with the in-game camera following a leader at the zone's middle.
 glm::vec3 BinOnScreen(TestEngine& e, DeliveryZone& zone, platform::Transform& standIn)
 {
-    CameraController::Instance()->SetTarget(&standIn, CameraController::CameraCode::IN_GAME);
+    CameraController::Existing()->SetTarget(&standIn, CameraController::CameraCode::IN_GAME);
     e.Frames(180); // the camera eases in
-    return CameraController::Instance()->GetCamera()->WorldToViewportPoint(zone.BinPosition());
+    return CameraController::Existing()->GetCamera()->WorldToViewportPoint(zone.BinPosition());
 }
 
 void ExpectInView(const glm::vec3& v, const std::string& what)
