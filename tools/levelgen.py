@@ -8,7 +8,11 @@ level markers. It is deterministic: the same plans give byte-identical files.
 
     tools/levelgen.py            write every level
     tools/levelgen.py --check    exit 1 if a checked-in scene differs from what the plans give
-    tools/levelgen.py --summary  print each level's item count and value
+    tools/levelgen.py --summary  print each level of the level table: its scene, item count, value,
+                                 target percentage and the value that completes it
+
+A plan's scene must have its record in the level table (data/assets/levels.json), which says when
+it is played and what it takes to complete it; one without is reported and the exit status is 1.
 
 Legend (see tools/levelplans.py for the plans themselves):
     #  wall                         S  double-sided shelf (a run of S is one shelf)
@@ -61,6 +65,12 @@ def vec(x, y, z):
 
 
 # ---------------------------------------------------------------- what exists in the data folder
+
+
+def level_table():
+    """The records of the level table, in play order: each level's scenes, target and cursor opacity."""
+    with open(os.path.join(DATA, "assets", "levels.json"), encoding="utf-8") as f:
+        return json.load(f)["m_levels"]
 
 
 def template_exists(path):
@@ -493,10 +503,22 @@ def main(argv):
     check = "--check" in argv
     summary = "--summary" in argv
     stale = []
-    for scene, (text, lv) in generate().items():
+    levels = level_table()
+    generated = generate()
+    if summary:
+        for number, record in enumerate(levels):
+            for scene in record["m_scenes"]:
+                if scene in generated:
+                    lv = generated[scene][1]
+                    target = lv.value * record["m_targetPercentage"] // 100
+                    print("%2d %-45s %4d items, value %6d, target %5d %% = %7d"
+                          % (number, scene, lv.item_count, lv.value, record["m_targetPercentage"], target))
+                else:
+                    print("%2d %-45s (not from a plan)" % (number, scene))
+    named = {scene for record in levels for scene in record["m_scenes"]}
+    unlisted = [scene for scene in generated if scene not in named]
+    for scene, (text, lv) in generated.items():
         path = os.path.join(DATA, "scenes", scene + ".json")
-        if summary:
-            print("%-45s %4d items, value %6d" % (scene, lv.item_count, lv.value))
         if check:
             with open(path, encoding="utf-8") as f:
                 if f.read() != text:
@@ -506,7 +528,9 @@ def main(argv):
                 f.write(text)
     for path in stale:
         print("out of date: %s (run tools/levelgen.py)" % path)
-    return 1 if stale else 0
+    for scene in unlisted:
+        print("tools/levelplans.py: the plan of \"%s\" has no record in data/assets/levels.json" % scene)
+    return 1 if stale or unlisted else 0
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
-// Checks the level table and every level scene of it (or the scenes named on the command line) and
-// prints what each is missing or what keeps it from being played. Exit status: 0 when every level is
+// Checks the level table against the scenes, then every level scene of the table (or only the scenes
+// named on the command line), and prints what each is missing or what keeps it from being played.
+// Exit status: 0 when every level is
 // complete, 1 when something is missing, 2 for bad arguments.
 #include "tools/LevelValidator.h"
 
@@ -43,16 +44,16 @@ int main(int argc, char** argv)
         return 2;
     }
     tools::LevelValidator validator(dataDir);
-    bool tableFailed = false;
-    // The level table is checked with the whole set; named scenes are checked on their own.
+    bool tableFails = false;
     if (scenes.empty())
     {
-        scenes = tools::LevelValidator::LevelScenes();
-        for (const auto& p : validator.CheckTable())
-        {
+        const auto problems = validator.CheckTable();
+        for (const auto& p : problems)
             std::cout << tools::LevelValidator::Describe(p) << "\n";
-            tableFailed = true;
-        }
+        tableFails = !problems.empty();
+        std::cout << "the level table " << (tableFails ? "does not match the scenes" : "matches the scenes")
+                  << "\n";
+        scenes = validator.LevelScenes();
     }
     int failed = 0;
     for (const std::string& scene : scenes)
@@ -66,5 +67,5 @@ int main(int argc, char** argv)
             ++failed;
     }
     std::cout << failed << " of " << scenes.size() << " levels incomplete or unplayable\n";
-    return failed || tableFailed ? 1 : 0;
+    return failed || tableFails ? 1 : 0;
 }

@@ -205,7 +205,7 @@ void AutoPlayer::Tap(glm::vec2 at, const std::string& what)
 
 bool AutoPlayer::PlayIsOn(GameScreen& game) const
 {
-    GameManager* manager = GameManager::Instance();
+    const GameManager* manager = GameManager::Existing();
     return m_playing && manager && manager->GameIsPlaying() && manager->Player() &&
            GetObject().GetEngine().GetTime().TimeScale() > 0.0f && !Shown(game.m_ftueTapToContinueText.Get());
 }
@@ -213,9 +213,11 @@ bool AutoPlayer::PlayIsOn(GameScreen& game) const
 std::vector<platform::Object*> AutoPlayer::LevelRoots() const
 {
     std::vector<platform::Object*> roots;
-    GameManager* manager = GameManager::Instance();
-    for (ZendriGameplay::Chunk* chunk :
-         ZendriGameplay::ScenarioManager::Instance()->GetChunksForLevel(manager->LastLevelLoaded()))
+    const GameManager* manager = GameManager::Existing();
+    const ZendriGameplay::ScenarioManager* scenarios = ZendriGameplay::ScenarioManager::Existing();
+    if (!manager || !scenarios)
+        return roots;
+    for (ZendriGameplay::Chunk* chunk : scenarios->GetChunksForLevel(manager->LastLevelLoaded()))
         roots.push_back(&chunk->GetObject());
     return roots;
 }
@@ -425,7 +427,7 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
 void AutoPlayer::WatchFollowers(const glm::vec3& leader, double now, int& crowd, int& carriers)
 {
     crowd = carriers = 0;
-    const FlockManager* flock = FlockManager::Instance();
+    const FlockManager* flock = FlockManager::Existing();
     if (!flock)
     {
         m_followers.clear();
@@ -491,7 +493,8 @@ void AutoPlayer::WatchFollowers(const glm::vec3& leader, double now, int& crowd,
 
 void AutoPlayer::Steer(GameScreen& game, double now)
 {
-    platform::Object* player = GameManager::Instance()->Player();
+    // Only while play is on (PlayIsOn): the game manager and its leader are there.
+    platform::Object* player = GameManager::Existing()->Player();
     const glm::vec3 leader = player->GetTransform().Position();
     EnsureGrid();
     if (now >= m_nextPlan)

@@ -18,7 +18,7 @@ void FlockAIController::OnStart()
     FlockController::OnStart();
     m_personalSpaceWeighting = MIN_PERSONAL_SPACE + (MAX_PERSONAL_SPACE - MIN_PERSONAL_SPACE) *
                                                         GetObject().GetEngine().GetRandom().Value();
-    if (const FlockManager* manager = FlockManager::Instance())
+    if (const FlockManager* manager = FlockManager::Existing())
         m_leaderPawn = manager->GetPlayerPawn();
 }
 
@@ -27,7 +27,7 @@ void FlockAIController::OnUpdate(float /*deltaTime*/)
     FlockAgentPawn* pawn = PawnToSteer();
     if (!pawn)
         return;
-    const FlockManager* manager = FlockManager::Instance();
+    const FlockManager* manager = FlockManager::Existing();
     const float maxVelocity = manager ? manager->m_maxVelocity : 10.0f;
     glm::vec3 v = CalculateVelocity();
     if (glm::dot(v, v) > maxVelocity * maxVelocity)
@@ -39,7 +39,7 @@ void FlockAIController::OnUpdate(float /*deltaTime*/)
 
 glm::vec3 FlockAIController::CalculateVelocity() const
 {
-    const FlockManager* manager = FlockManager::Instance();
+    const FlockManager* manager = FlockManager::Existing();
     if (!manager)
         return glm::vec3(0.0f);
     float wv = manager->m_velocityMatchWeighting;
@@ -69,7 +69,7 @@ glm::vec3 FlockAIController::LeaderVelocity() const
 glm::vec3 FlockAIController::LeaderAttraction() const
 {
     const FlockAgentPawn* leader = m_leaderPawn.Get();
-    const FlockManager* manager = FlockManager::Instance();
+    const FlockManager* manager = FlockManager::Existing();
     if (!leader || !manager)
         return glm::vec3(0.0f);
     return ::LeaderAttraction(GetTransform().Position(), leader->GetPosition(), manager->m_minAttractionRange,
@@ -78,7 +78,7 @@ glm::vec3 FlockAIController::LeaderAttraction() const
 
 glm::vec3 FlockAIController::NeighbourRepulsion() const
 {
-    const FlockManager* manager = FlockManager::Instance();
+    const FlockManager* manager = FlockManager::Existing();
     const FlockAgentPawn* pawn = m_pawn.Get();
     return manager && pawn ? manager->CumulativeRepulsiveForce(*pawn) : glm::vec3(0.0f);
 }

@@ -68,7 +68,7 @@ void FlockPlayerController::OnUpdate(float deltaTime)
     if (!pawn)
         return;
     glm::vec3 v = GetVelocityFromVirtualJoypad() * m_speed;
-    if (const FlockManager* manager = FlockManager::Instance())
+    if (const FlockManager* manager = FlockManager::Existing())
         if (const FlockAgentPawn* nearest = manager->GetClosestPawn(*pawn))
             v = LeaderLeash(pawn->GetPosition(), v, nearest->GetPosition(), LEASH_DISTANCE, deltaTime);
     // Held into a shelf end or a corner, the leader goes on along it rather than pushing into it.

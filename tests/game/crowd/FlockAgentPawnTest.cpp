@@ -3,6 +3,7 @@
 #include "game/crowd/FlockAIController.h"
 #include "game/crowd/FlockManager.h"
 #include "game/events/GameplayEvents.h"
+#include "platform/animation/Animator.h"
 #include "platform/data/DataLoader.h"
 #include "platform/data/LayerTable.h"
 #include "platform/physics/BoxCollider.h"
@@ -312,4 +313,39 @@ TEST(FlockAgentPawnMove, AStartedFollowerMovedBySetPositionStaysThereWithItsHips
     glm::vec3 lag = pawn->GetPosition() - pawn->PuppetHips()->Position();
     lag.y = 0.0f;
     EXPECT_LT(glm::length(lag), FlockAgentPawn::HIPS_LEASH);
+}
+
+// Until play begins with the doors opening, a pawn's animation follows its body's real speed; from then
+// on the speed it is steered at, so one pushed while told to stand shows standing. A pawn made during
+// play is put in play by its maker.
+TEST(PawnAnimation, FollowsTheBodyBeforePlayAndTheSteeredSpeedInPlay)
+{
+    TestEngine e;
+    auto follower = [&]
+    {
+        Object* o = e->Instantiate(*e->Data().LoadTemplate("Crowd/Follower"));
+        o->GetComponentInChildren<FlockAIController>()->SetEnabled(false);
+        return o->GetComponent<FlockAgentPawn>();
+    };
+    FlockAgentPawn* early = follower();
+    e.Frames(2);
+    platform::animation::Animator* animator =
+        early->GetObject().GetComponentInChildren<platform::animation::Animator>();
+    ASSERT_NE(animator, nullptr);
+    auto pushed = [&](FlockAgentPawn* pawn)
+    {
+        pawn->SetTargetVelocity(glm::vec3(0.0f));
+        pawn->ControllerBody()->SetVelocity({4, 0, 0});
+        e.Frames(1);
+        return pawn->GetObject().GetComponentInChildren<platform::animation::Animator>()->GetFloat(
+            "RunWalkBlend");
+    };
+    EXPECT_LT(pushed(early), 0.5f) << "before play: the body's speed";
+    GameplayEvents::SendOpenFrontDoorsEvent();
+    EXPECT_FLOAT_EQ(pushed(early), 1.0f) << "in play: the steered speed, none";
+    FlockAgentPawn* late = follower();
+    e.Frames(2);
+    EXPECT_LT(pushed(late), 0.5f) << "made after the doors opened, not yet put in play";
+    late->SetInPlay(true);
+    EXPECT_FLOAT_EQ(pushed(late), 1.0f);
 }

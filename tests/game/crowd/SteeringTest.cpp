@@ -27,7 +27,7 @@ protected:
     {
         m_engine->LoadScene("crowd-lab", platform::LoadMode::SINGLE);
         m_engine.Frames(2);
-        m_leader = FlockManager::Instance()->GetPlayerPawn();
+        m_leader = FlockManager::Existing()->GetPlayerPawn();
         ASSERT_NE(m_leader, nullptr);
         m_start = m_leader->GetPosition();
         m_input = m_engine->FindSystem<platform::input::InputSystem>();
@@ -59,7 +59,7 @@ TEST_F(Steering, KeysMoveTheLeaderAndTimeOutStopsIt)
 
     m_input->FeedKey(SDLK_UP, true);
     GameplayEvents::SendTimeOutEvent();
-    EXPECT_EQ(FlockManager::Instance()->SizeOfFlock(), 0);
+    EXPECT_EQ(FlockManager::Existing()->SizeOfFlock(), 0);
     m_engine.Frames(2);
     EXPECT_EQ(m_leader->TargetVelocity(), glm::vec3(0.0f));
     EXPECT_EQ(s_tutorialTexts, 1);

@@ -57,9 +57,9 @@ TEST_P(CrowdFlow, CrowdSpawnsFollowsTheDragAndGoesAtTimeOut)
     const float alphas[] = {0.278f, 0.3f, 0.5f, 0.7f, 0.8f, 1.0f};
     ASSERT_NE(Manager().m_cursorMaterial, nullptr);
     EXPECT_FLOAT_EQ(Manager().m_cursorMaterial->Colour().a, alphas[level]);
-    ASSERT_NE(FlockManager::Instance(), nullptr);
-    EXPECT_EQ(FlockManager::Instance()->SizeOfFlock(), mob + 1);
-    EXPECT_EQ(FlockManager::Instance()->GetPlayerPawn(), leader);
+    ASSERT_NE(FlockManager::Existing(), nullptr);
+    EXPECT_EQ(FlockManager::Existing()->SizeOfFlock(), mob + 1);
+    EXPECT_EQ(FlockManager::Existing()->GetPlayerPawn(), leader);
     const glm::vec3 start = leader->GetPosition();
     for (FlockAgentPawn* f : followers)
     {
@@ -85,7 +85,7 @@ TEST_P(CrowdFlow, CrowdSpawnsFollowsTheDragAndGoesAtTimeOut)
         return; // the tutorial has no clock
     std::vector<platform::Ref<FlockAgentPawn>> playCrowd(followers.begin(), followers.end());
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TimeOut") == 1; }, 60 * 60));
-    EXPECT_EQ(FlockManager::Instance()->SizeOfFlock(), 0) << "the registry empties on time-out";
+    EXPECT_EQ(FlockManager::Existing()->SizeOfFlock(), 0) << "the registry empties on time-out";
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("EndOfGameSequence") == 1; }, 600));
     m_engine->Frames(2);
     EXPECT_EQ(CurrentScreen(), GameScreenManager::ScreenID::LEVEL_COMPLETE);

@@ -61,6 +61,7 @@ protected:
         floor->GetTransform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<platform::BoxCollider>()->SetSize({60, 1, 60});
         m_flock = m_engine->CreateObject("Flock")->AddComponent<FlockManager>();
+        ZendriGameplay::ResourcesManager::Instance(); // what deliveries are credited to
         m_engine->Instantiate(*m_engine->Data().LoadTemplate("Shop/Truck"));
         m_engine.Frames(1);
         m_zone = m_engine->FindFirstComponent<DeliveryZone>();
