@@ -1,7 +1,9 @@
 // A whole frame of a shop level, logic and physics, headless (nothing is drawn): the multilevel shop
 // with the side room, the largest crowd the game grows (51 pawns: the leader and 50 followers), played by the
 // autoplay bot through the real pointer path, so the crowd runs, grabs, carries and delivers while
-// the frames are measured.
+// the frames are measured. Each frame is timed on its own: the median and percentiles come beside the
+// benchmark's mean. The measured frame is one call of MeasuredFrame, so a profiler can collect those
+// frames alone (`valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' build/LevelBench`).
 #include "app/Registration.h"
 #include "app/Systems.h"
 #include "game/bot/AutoPlayer.h"
@@ -16,7 +18,10 @@
 #include "platform/data/DataLoader.h"
 #include "platform/store/KeyValueStore.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
 
 namespace
 {
@@ -28,6 +33,19 @@ constexpr double FRAME = 1.0 / 60.0;
 constexpr int MEASURED_FRAMES = 1800;
 // A long clock, so the level is still running after the warm-up and the measured frames.
 constexpr int TIME_LEVEL = 40;
+
+// The frame whose time is measured; out of line so that a profiler can name it.
+[[gnu::noinline]] void MeasuredFrame(platform::Engine& engine)
+{
+    engine.RunFrame();
+}
+
+// The frame time below which that share of the measured frames lies, in milliseconds.
+double Percentile(const std::vector<double>& sorted, double share)
+{
+    const size_t at = std::min(sorted.size() - 1, static_cast<size_t>(share * sorted.size()));
+    return sorted[at];
+}
 
 int CarriedCount(platform::Engine& engine)
 {
@@ -95,10 +113,15 @@ void BM_ShopLevelFrame(benchmark::State& state)
     const int deliveriesBefore = deliveries();
 
     int carriedFrames = 0;
+    std::vector<double> frameMs;
+    frameMs.reserve(MEASURED_FRAMES);
     for (auto _ : state)
     {
-        engine.RunFrame();
+        const auto start = std::chrono::steady_clock::now();
+        MeasuredFrame(engine);
+        const auto end = std::chrono::steady_clock::now();
         state.PauseTiming();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         carriedFrames += CarriedCount(engine);
         state.ResumeTiming();
     }
@@ -112,6 +135,11 @@ void BM_ShopLevelFrame(benchmark::State& state)
     state.counters["deliveries_before"] = deliveriesBefore;
     state.counters["deliveries_during"] = deliveries() - deliveriesBefore;
     state.counters["warmup_frames"] = warm;
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["median_ms"] = Percentile(frameMs, 0.5);
+    state.counters["p90_ms"] = Percentile(frameMs, 0.9);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["max_ms"] = frameMs.back();
 }
 BENCHMARK(BM_ShopLevelFrame)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
 } // namespace
