@@ -94,4 +94,11 @@ void PhysicsBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
     }
 }
 
+bool PhysicsBroadphase::Holds(const btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                              const btVector3& aabbMax)
+{
+    return static_cast<const btDbvtProxy*>(proxy)->leaf->volume.Contain(
+        btDbvtVolume::FromMM(aabbMin, aabbMax));
+}
+
 } // namespace platform

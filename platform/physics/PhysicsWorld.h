@@ -123,6 +123,7 @@ private:
     void ApplyQueued(double step);
     void WriteBack();
     void UpdateTriggers();
+    void RefitEscaped();
     bool Noticed(const Collider& a, const Collider& b) const;
     static Side SideOf(Collider& collider);
     void Deliver(const Side& a, const Side& b, bool enter);

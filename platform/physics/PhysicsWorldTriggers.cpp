@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorldDetail.h"
 
 #include "platform/core/Object.h"
+#include "platform/physics/PhysicsBroadphase.h"
 
 #include <iterator>
 
@@ -34,13 +35,29 @@ PhysicsWorld::Side PhysicsWorld::SideOf(Collider& collider)
     return Side{&collider, bodyObject == &collider.GetObject() ? nullptr : bodyObject};
 }
 
+// After the step, a body whose bounds left its broadphase leaf is refitted: the leaves then hold every
+// body's bounds as the step left them, so the broadphase's pairs hold every overlap of this step. The
+// others keep their leaves until the next step refits them from its start.
+void PhysicsWorld::RefitEscaped()
+{
+    for (Rigidbody* b : m_bodies)
+    {
+        btRigidBody* body = b->m_body.get();
+        if (!body || !body->isActive() || !body->getBroadphaseHandle())
+            continue;
+        btVector3 aabbMin, aabbMax;
+        body->getCollisionShape()->getAabb(body->getWorldTransform(), aabbMin, aabbMax);
+        if (!PhysicsBroadphase::Holds(body->getBroadphaseHandle(), aabbMin, aabbMax))
+            m_world->updateSingleAabb(body);
+    }
+}
+
 void PhysicsWorld::UpdateTriggers()
 {
     ++m_triggerPass;
     if (m_triggerCount == 0 && m_pairs.empty())
         return;
-    // Bounds as they are after the step, so the pairs below are this step's.
-    m_world->updateAabbs();
+    RefitEscaped();
     // A pair of colliders that are both where the last pass found them overlaps as it did then, so it
     // keeps its state without a test (unless the collision matrix changed).
     const bool keepStill = !m_layersChanged;
