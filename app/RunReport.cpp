@@ -4,10 +4,10 @@
 #include "game/crowd/FlockAgentPawn.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Files.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace app
 {
@@ -62,12 +62,10 @@ nlohmann::json RunReport::Build(platform::Engine& engine) const
 
 bool RunReport::Write(platform::Engine& engine, const std::string& file) const
 {
-    std::ofstream out(file, std::ios::trunc);
-    if (out)
-        out << Build(engine).dump(2) << "\n";
-    if (!out)
+    std::string reason;
+    if (!platform::WriteOutputFile(file, Build(engine).dump(2) + "\n", reason))
     {
-        platform::Log::Line("report: cannot write " + file);
+        platform::Log::Line("error: report: cannot write " + file + ": " + reason);
         return false;
     }
     platform::Log::Line("report: " + file);

@@ -44,6 +44,8 @@ INVISIBLE_WALL_HEIGHT = 6.0
 SHELF_TOP = 0.86
 TABLE_TOP = 0.7
 ITEM_GAP = 0.12  # space left between neighbouring goods on a shelf
+RAMP_ARROW_SPACING = 3.0  # units between the chevrons painted on a ramp, along and across it
+RAMP_ARROW_SIZE = 1.6
 TRUCK_YAW = 90  # the truck's heading: its back and its zone towards the camera (-z)
 TALLY_OFFSET = (2.6, 2.25, 3.6)  # the tally corner from the zone's centre: right of the truck's back
 # The crowd's tuning, the same in every shop unless a plan says otherwise ("flock").
@@ -409,6 +411,20 @@ class Level:
             cz = (za + zb) / 2.0 + thick / 2.0 * math.sin(math.radians(angle))
             self.add("Upper Floor", instance("Level/Ramp", rp.get("name", "Ramp %d" % (k + 1)), vec((x0 + x1) / 2, cy, cz),
                                              vec(x1 - x0, thick, length), [r(-angle), 0, 0]))
+            if template_exists("Level/RampArrow"):
+                # Chevrons on the slope, pointing up it, so the way up reads at a glance from above.
+                cols = max(1, int((x1 - x0) // RAMP_ARROW_SPACING))
+                rows = max(1, int(length // RAMP_ARROW_SPACING))
+                lift = 0.02
+                ny, nz = math.cos(math.radians(angle)), -math.sin(math.radians(angle))
+                for i in range(rows):
+                    f = (i + 0.5) / rows
+                    for j in range(cols):
+                        ax = x0 + (x1 - x0) * (j + 0.5) / cols
+                        self.add("Upper Floor", instance(
+                            "Level/RampArrow", "%s Arrow %d" % (rp.get("name", "Ramp %d" % (k + 1)), i * cols + j + 1),
+                            vec(ax, f * h + lift * ny, za + f * run + lift * nz), vec(RAMP_ARROW_SIZE, 1, RAMP_ARROW_SIZE),
+                            [r(-angle), 0, 0]))
 
     def build_markers(self):
         p = self.plan

@@ -228,16 +228,7 @@ void AutoPlayer::EnsureGrid()
     platform::Object* first = roots.empty() ? nullptr : roots.front();
     if (!first || first == m_gridLevel.Get())
         return;
-    platform::Engine& engine = GetObject().GetEngine();
-    auto* world = engine.FindSystem<platform::PhysicsWorld>();
-    if (!world)
-        return;
-    // Everything that stays put; the crowd, the items and the trigger volumes move or are walked into.
-    const uint32_t moving =
-        engine.Layers().Mask({"Ignore Raycast", "UI", "JumpZone", "PickupableTriggerCollider",
-                              "CharacterReference", "Pawn", "Ragdoll", "Pickupable", "DeliveryZone"});
-    const NavGrid::Bounds bounds = NavGrid::StaticBounds(roots);
-    m_grid = NavGrid::Build(*world, bounds, ~moving);
+    m_grid = NavGrid::ForLevel(GetObject().GetEngine(), roots);
     m_gridLevel = first;
     m_skipUntil.clear();
     m_followers.clear();
@@ -245,9 +236,9 @@ void AutoPlayer::EnsureGrid()
     m_path.clear();
     m_hasGoal = false;
     m_lastDecision.clear();
-    platform::Log::Line(
-        "autoplay: walkable grid of " + std::to_string(m_grid.NodeCount()) + " cells over " +
-        Format("%.0f x %.0f", bounds.m_max.x - bounds.m_min.x, bounds.m_max.z - bounds.m_min.z));
+    platform::Log::Line("autoplay: walkable grid of " + std::to_string(m_grid.NodeCount()) + " cells over " +
+                        Format("%.0f x %.0f", m_grid.GetBounds().m_max.x - m_grid.GetBounds().m_min.x,
+                               m_grid.GetBounds().m_max.z - m_grid.GetBounds().m_min.z));
 }
 
 std::vector<AutoPlayer::SeenItem> AutoPlayer::LookAtItems(const std::vector<platform::Object*>& roots)

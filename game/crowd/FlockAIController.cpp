@@ -32,6 +32,8 @@ void FlockAIController::OnUpdate(float /*deltaTime*/)
     glm::vec3 v = CalculateVelocity();
     if (glm::dot(v, v) > maxVelocity * maxVelocity)
         v = ZendriGameplay::Utils::LimitMagnitude(v, maxVelocity);
+    // A follower whose way to the leader runs into a shelf goes along it and round its end.
+    v = SlideAlongObstacles(*pawn, v);
     pawn->SetTargetVelocity(v);
 }
 

@@ -77,7 +77,7 @@ void FlockAgentPawn::OnUpdate(float deltaTime)
         MatchTargetVelocity(deltaTime);
     if (m_agentState == AgentState::ACTIVE && m_rigidbody)
         RotateTowardsVelocity(m_rigidbody->Velocity());
-    if (m_ragdoll)
+    if (m_ragdoll && deltaTime > 0.0f)
         m_ragdoll->ApplyWindForce(m_windForce);
     if (m_speedRecorder)
     {
@@ -93,9 +93,9 @@ void FlockAgentPawn::OnUpdate(float deltaTime)
 void FlockAgentPawn::SetTargetVelocity(const glm::vec3& velocity)
 {
     m_targetVelocity = velocity;
-    // Only the leader steers this way, and it has no hips to hold back: no step is needed.
+    // Only the leader steers this way, from its steering's frame hook: the step is that frame's.
     if (UseQuickerControlSystem())
-        MatchTargetVelocity(0.0f);
+        MatchTargetVelocity(GetObject().GetEngine().GetTime().DeltaTime());
 }
 
 glm::vec3 FlockAgentPawn::GetVelocity() const
@@ -114,12 +114,14 @@ void FlockAgentPawn::SetPosition(const glm::vec3& position)
 {
     platform::Transform& root = RootOf(GetTransform());
     const glm::vec3 shift = position - root.Position();
-    root.SetPosition(position);
-    // Once started the puppet's ragdoll stands on its own: it goes along.
+    // The controller body is placed at once, so that it reads where it was put before the next step.
+    if (m_rigidbody && &m_rigidbody->GetTransform() == &root)
+        m_rigidbody->SetPosition(position);
+    else
+        root.SetPosition(position);
+    // Once started the puppet's ragdoll stands on its own: it goes along, once.
     if (m_puppet && m_puppet->Ragdoll() && &RootOf(m_puppet->Ragdoll()->GetTransform()) != &root)
-        for (const auto& bone : m_puppet->Bones())
-            if (bone.m_body)
-                bone.m_body->SetPosition(bone.m_body->Position() + shift);
+        m_puppet->Move(shift);
     m_lastPosition = position;
     if (FlockManager* manager = FlockManager::Existing())
         manager->PositionsChanged();
@@ -157,7 +159,9 @@ bool FlockAgentPawn::UseQuickerControlSystem() const
 
 void FlockAgentPawn::MatchTargetVelocity(float deltaTime)
 {
-    if (!m_rigidbody)
+    // While game time stands still no step applies the forces queued: saved up over a pause they
+    // would all land in its first step and throw the crowd over.
+    if (!m_rigidbody || deltaTime <= 0.0f)
         return;
     glm::vec3 t = m_agentState == AgentState::ACTIVE ? m_targetVelocity : glm::vec3(0.0f);
     if (platform::Transform* hips = m_puppetHips.Get())
@@ -169,7 +173,7 @@ void FlockAgentPawn::MatchTargetVelocity(float deltaTime)
         {
             Jump();
         }
-        else if (HipsLeashVelocity(body, hipsPosition, HIPS_LEASH, deltaTime, t))
+        else if (HipsLeashVelocity(body, hipsPosition, HIPS_LEASH, HIPS_LEASH_MAX_SPEED, deltaTime, t))
         {
             if (m_canFallOver && !m_inNoFallingZone)
                 StartFallOver();

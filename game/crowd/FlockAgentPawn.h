@@ -57,6 +57,8 @@ public:
 
     // Locomotion constants.
     static constexpr float HIPS_LEASH = 0.4f;
+    // Fastest horizontal catch-up the leash asks for: twice the crowd's top running speed.
+    static constexpr float HIPS_LEASH_MAX_SPEED = 20.0f;
     static constexpr float MIN_SPEED_TO_TURN = 0.5f;
     static constexpr float QUICKER_CONTROL_BELOW_FPS = 30.0f;
     static constexpr float FALL_COOLDOWN_AT_START = 0.5f;

@@ -3,8 +3,10 @@
 #include "game/economy/EconomyRules.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/SimpleBank.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/data/Registration.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -86,6 +88,8 @@ void UpgradeButton::OnPressed()
     if (!upgrades || !bank)
         return;
     m_upgradeCost = upgrades->GetCost(upgrades->GetLevel(m_type), m_type);
+    // The price leaves the wallet and the level rises in one commit.
+    platform::KeyValueStore::Transaction transaction(GetObject().GetEngine().Store());
     if (upgrades->CanUpgrade(m_type) && bank->Purchase(m_upgradeCost))
     {
         upgrades->Upgrade(m_type);

@@ -142,8 +142,8 @@ void GameManager::ResetGame()
     m_player = nullptr;
     ClearFlockAgents();
     DeleteAllPawns();
-    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
     GetObject().GetEngine().Store().SetInt(KEY_FTUE, 1);
+    m_startScreenWithLevel = true;
     UnLoadLevel([this] { LoadLevel(); });
 }
 
@@ -176,6 +176,8 @@ void GameManager::ResourcesManager_ResourceValueChanged(const std::string& resou
 
 void GameManager::LevelCompleteActions()
 {
+    // The next level and the flag that clears this one's progress are stored together.
+    platform::KeyValueStore::Transaction transaction(GetObject().GetEngine().Store());
     GameplayEvents::SendLevelCompleteEvent();
     if (GameProgressManager* progress = GameProgressManager::Existing())
         progress->LevelCompleted();
@@ -347,6 +349,12 @@ void GameManager::GameplayEvents_LevelLoaded()
     FindLevelObjects();
     platform::Log::Line("level " + std::to_string(m_lastLeveLoaded) + " loaded");
     InstantiatePawnsAtInitPoint();
+    if (m_startScreenWithLevel)
+    {
+        // Until now the level-complete screen's fade kept the screen black.
+        m_startScreenWithLevel = false;
+        GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+    }
 }
 
 void GameManager::FindLevelObjects()

@@ -17,6 +17,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/KeyValueStore.h"
 
 #include <algorithm>
 #include <array>
@@ -365,6 +366,9 @@ void Pickupable::DoDelivery()
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
     m_binMoveTargetScale = ShopRules::BinTargetScale(Size());
+    // The level's progress and the trip's money are credited together, with whatever completing the
+    // level stores.
+    platform::KeyValueStore::Transaction transaction(GetObject().GetEngine().Store());
     if (ZendriGameplay::ResourcesManager* resources = ZendriGameplay::ResourcesManager::Existing())
     {
         resources->Add(economy::RESOURCE_SHOP_PROGRESS, m_value);
@@ -409,5 +413,6 @@ void Pickupable::Register(platform::TypeRegistry& registry)
         .Field("m_shrinkStartTime", &Pickupable::m_shrinkStartTime)
         .Field("m_shrinkEndTime", &Pickupable::m_shrinkEndTime)
         .Field("m_renderer", &Pickupable::m_renderer)
-        .Field("m_value", &Pickupable::m_value);
+        .Field("m_value", &Pickupable::m_value)
+        .Range(0);
 }

@@ -4,6 +4,7 @@
 #include "game/flow/ScenarioManager.h"
 #include "platform/render/Material.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -61,9 +62,9 @@ TEST(LevelValidator, NamesEveryMissingObjectAndTheFile)
     const std::string text = All(problems);
     for (const char* what :
          {"the chunk's end point", "the spawn point", "the invisible walls", "items (Pickupable)",
-          "the truck zone (DeliveryZone)", "the front doors", "the tally corner"})
+          "the truck zone (DeliveryZone)", "the front doors", "the tally corner", "the Flock Manager"})
         EXPECT_NE(text.find(what), std::string::npos) << what << "\n" << text;
-    EXPECT_EQ(problems.size(), 7u) << text;
+    EXPECT_EQ(problems.size(), 8u) << text;
     for (const auto& p : problems)
         EXPECT_EQ(LevelValidator::Describe(p).rfind("scenes/bare.json: \"bare\": missing ", 0), 0u);
 }
@@ -88,6 +89,117 @@ TEST(LevelValidator, FindsNothingMissingInTheShippedLevels)
         auto problems = validator.Check(scene);
         EXPECT_TRUE(problems.empty()) << All(problems);
     }
+}
+
+// A small playable level, each time with one mistake a level designer makes: the validator names
+// the file, the object and what is wrong, and nothing else. The level as it is passes.
+TEST(LevelValidator, RefusesLevelsThatCannotBeWonNamingTheObject)
+{
+    const struct
+    {
+        const char* m_mistake;
+        std::vector<std::string> m_objects; // children of the chunk changed
+        const char* m_change;               // merged into each; null removes them
+        const char* m_expected;             // "" for no problem at all
+    } cases[] = {
+        {"none", {}, "{}", ""},
+        {"spawn point in a shelf",
+         {"Spawn Point"},
+         R"({"position": [3, 0, 10]})",
+         "Chunk/Spawn Point: the spawn point is inside \"Chunk/Shelf\""},
+        {"spawn point outside the walls",
+         {"Spawn Point"},
+         R"({"position": [0, 0, 30]})",
+         "Chunk/Spawn Point: the spawn point is outside the invisible walls"},
+        {"spawn point below the floor",
+         {"Spawn Point"},
+         R"({"position": [0, -4, 2]})",
+         "Chunk/Spawn Point: the spawn point is below the floor"},
+        {"spawn point at 1e39",
+         {"Spawn Point"},
+         R"({"position": [0, 0, 1e39]})",
+         "object \"Chunk/Spawn Point\": field \"position\": out of range"},
+        {"truck far off",
+         {"Truck"},
+         R"({"position": [60, 0, 19]})",
+         "Chunk/Truck/TruckZone: the truck zone cannot be reached from the spawn point"},
+        {"truck zone of size 0",
+         {"Truck"},
+         R"({"overrides": {"TruckZone": {"scale": [1, 1, 0]}}})",
+         "Chunk/Truck/TruckZone: the truck zone has no size"},
+        {"item below the floor",
+         {"Watermelon"},
+         R"({"position": [-3, -3, 12]})",
+         "Chunk/Watermelon: the item is below the floor"},
+        {"item beyond the walls",
+         {"Watermelon"},
+         R"({"position": [-3, 0.22, 30]})",
+         "Chunk/Watermelon: no Watermelon of the level can be reached from the spawn point"},
+        {"item in the truck zone",
+         {"SodaCan"},
+         R"({"position": [2, 0.16, 14.95]})",
+         "Chunk/SodaCan: starts inside the truck zone \"Chunk/Truck/TruckZone\""},
+        {"one item", {"Watermelon"}, "null", "Chunk/SodaCan: the only item: a level needs at least two"},
+        {"all values 0",
+         {"SodaCan", "Watermelon"},
+         R"({"overrides": {"": {"components": {"Pickupable": {"m_value": 0}}}}})",
+         "Chunk: every item is worth 0: the level pays nothing"},
+        {"no flock manager", {"Flock Manager"}, "null", "missing the Flock Manager"},
+        {"broken flock manager",
+         {"Flock Manager"},
+         R"({"components": [{"type": "FlockManager", "m_forceMultiplier": 0}]})",
+         "Chunk/Flock Manager: FlockManager m_forceMultiplier is 0: the crowd cannot move"},
+    };
+    DataCopy data;
+    nlohmann::json base;
+    std::ifstream(std::filesystem::path(AISLEMOB_TOOLS_FIXTURES) / "small level.json") >> base;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_mistake);
+        nlohmann::json level = base;
+        nlohmann::json& children = level["objects"][0]["children"];
+        const nlohmann::json change = nlohmann::json::parse(c.m_change);
+        for (size_t i = children.size(); i-- > 0;)
+            if (std::count(c.m_objects.begin(), c.m_objects.end(), children[i]["name"].get<std::string>()))
+            {
+                if (change.is_null())
+                    children.erase(i);
+                else
+                    children[i].merge_patch(change);
+            }
+        data.Write(c.m_mistake, level.dump());
+        const auto problems = LevelValidator(data.Data()).Check(c.m_mistake);
+        if (std::string(c.m_expected).empty())
+        {
+            EXPECT_TRUE(problems.empty()) << All(problems);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << All(problems);
+        const std::string text = LevelValidator::Describe(problems[0]);
+        EXPECT_EQ(text.rfind("scenes/" + std::string(c.m_mistake) + ".json: ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.m_expected), std::string::npos) << text;
+    }
+}
+
+// A target of 0 in the level table wins that level before play starts; the table check names it.
+TEST(LevelValidator, RefusesALevelTableWithATargetOfZero)
+{
+    DataCopy data;
+    EXPECT_TRUE(LevelValidator(data.Data()).CheckTable().empty());
+
+    nlohmann::json main;
+    std::ifstream(data.Data() / "scenes/Main.json") >> main;
+    for (auto& object : main["objects"])
+        if (object.contains("components"))
+            for (auto& component : object["components"])
+                if (component["type"] == "GameManager")
+                    component["m_targetPercentages"] = {60, 75, 0, 120, 200, 2000, 20000};
+    data.Write("Main", main.dump());
+    const auto problems = LevelValidator(data.Data()).CheckTable();
+    ASSERT_EQ(problems.size(), 1u) << All(problems);
+    EXPECT_EQ(LevelValidator::Describe(problems[0]),
+              "scenes/Main.json: \"supermarket6 - 2 rooms\": level 2 of the level table (GameManager "
+              "m_targetPercentages): a target of 0 % of the level's value: it is won before play starts");
 }
 
 // The fixture is a small complete level whose truck has its zone switched off: the zone is the one

@@ -94,6 +94,20 @@ TEST_P(CrowdFlow, CrowdSpawnsFollowsTheDragAndGoesAtTimeOut)
     // The end crowd replaces it, steering only along with the leader.
     EXPECT_EQ(static_cast<int>(Followers().size()), mob);
 }
+// Every level of the table: while the start screen waits for its tap, no good is delivered and the
+// level's progress and the trip's earnings stay at nothing.
+TEST_P(CrowdFlow, NothingIsDeliveredWhileTheStartScreenShows)
+{
+    Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, GetParam());
+    Store().SetInt(GameManager::KEY_FTUE, 1);
+    Boot();
+    m_engine->Frames(5 * 60);
+    EXPECT_EQ(Resource(GameManager::RESOURCE_SHOP_PROGRESS), 0);
+    EXPECT_EQ(Resource(GameManager::RESOURCE_CURRENT_SHOPPING), 0);
+    EXPECT_EQ(Bank(), 0);
+    EXPECT_EQ(Count("GameStarted"), 0) << "still on the start screen";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, CrowdFlow, ::testing::Values(0, 1, 2, 3, 4, 5),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 

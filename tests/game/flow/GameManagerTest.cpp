@@ -311,6 +311,21 @@ TEST_F(LevelCompleteFlow, ContinuePressedTwiceLeavesOnce)
     EXPECT_EQ(Manager().GetGameState(), GameManager::GameState::FRONT_END);
 }
 
+// After continue the start screen comes with the next level: in no frame does it show without one.
+TEST_F(LevelCompleteFlow, ContinueShowsTheStartScreenOnlyOnceTheNextLevelIsThere)
+{
+    LevelCompleteScreen* screen = EndLevelWith({});
+    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TallyFinished") == 1; }, 120));
+    screen->ResetGame();
+    int frames = 0;
+    while (CurrentScreen() != GameScreenManager::ScreenID::START_SCREEN)
+    {
+        ASSERT_LT(++frames, 600);
+        m_engine->Frames(1);
+    }
+    EXPECT_NE(Engine().FindFirstComponent<ZendriGameplay::Chunk>(), nullptr) << "frame " << frames;
+}
+
 // The tally shows goods beside the loaded level's truck: a level's own corner wins over the main
 // scene's, which stays the fallback for a level that brings none.
 TEST_F(FlowFixture, TheTallyRunsInTheLoadedLevelsOwnCornerElseInTheMainScenes)
