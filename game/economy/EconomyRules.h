@@ -23,6 +23,12 @@ constexpr int OFFLINE_EARNINGS_MAX_MINUTES = 120;
 // reach it.
 constexpr int64_t MAX_MONEY = 1'000'000'000'000'000;
 
+// The resources of delivered value: towards the level's target, and since the money was last banked.
+constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
+constexpr const char* RESOURCE_CURRENT_SHOPPING = "current_shoppig";
+// Saved as 1 once the tutorial is done.
+constexpr const char* KEY_FTUE = "FTUE";
+
 // Followers a crowd-upgrade level brings: level 1 is the initial crowd.
 constexpr int CrowdSize(int crowdLevel)
 {

@@ -110,11 +110,15 @@ PointerScript::Frame PointerScript::Play(double from, double to) const
     {
         if (s.m_time > to)
             break;
+        ++frame.m_endStep;
         frame.m_hasPosition = true;
         if (s.m_action == Action::PRESS || s.m_action == Action::RELEASE)
             frame.m_held = s.m_action == Action::PRESS;
         if (from >= EPSILON && s.m_time <= from)
+        {
+            frame.m_firstStep = frame.m_endStep;
             continue;
+        }
         if (s.m_action == Action::PRESS)
         {
             frame.m_pressed = true;

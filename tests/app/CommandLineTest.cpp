@@ -110,7 +110,8 @@ TEST(CommandLine, ADataErrorNamesFileObjectAndFieldAndExitsWithOne)
 }
 
 // The bot plays a whole level through the pointer path: start, the clock running out, the
-// level-complete screen, continue, and the start screen of the level loaded again.
+// level-complete screen, continue, and the level loaded again with its start screen (which waits for
+// the level behind its fade, so it never shows on an empty sky).
 TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
 {
     TempDir dir;
@@ -121,7 +122,7 @@ TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
     size_t at = 0;
     for (const char* line :
          {"level 2 loaded", "autoplay: tap start", "screen: GameScreen", "time out",
-          "screen: LevelCompleteScreen", "autoplay: tap continue", "screen: StartScreen", "level 2 loaded"})
+          "screen: LevelCompleteScreen", "autoplay: tap continue", "level 2 loaded", "screen: StartScreen"})
     {
         at = r.m_output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" in order in\n" << r.m_output;
