@@ -52,6 +52,7 @@ nlohmann::json RunReport::Build(platform::Engine& engine) const
     crowd["jumps"] = FlockAgentPawn::s_jumpCount;
 
     nlohmann::json report;
+    report["player"] = m_player;
     report["frames"] = m_frameMs.size();
     report["frame_ms"] = {{"median", Percentile(m_frameMs, 0.5)}, {"p99", Percentile(m_frameMs, 0.99)}};
     report["crowd"] = crowd;

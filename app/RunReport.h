@@ -22,6 +22,8 @@ public:
     void AddFrame(double milliseconds) { m_frameMs.push_back(milliseconds); }
     // The books whose levels and wallet the summary shows; kept by the caller.
     void SetLedger(const RunLedger* ledger) { m_ledger = ledger; }
+    // Who played the run: "perfect" or "casual" (the bots), "person", "script", or a replay's player.
+    void SetPlayer(std::string player) { m_player = std::move(player); }
 
     // The summary as of now; the crowd is read from the engine's live pawns.
     nlohmann::json Build(platform::Engine& engine) const;
@@ -34,6 +36,7 @@ public:
 private:
     std::vector<double> m_frameMs;
     const RunLedger* m_ledger = nullptr;
+    std::string m_player;
 };
 
 } // namespace app

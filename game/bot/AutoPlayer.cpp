@@ -236,6 +236,7 @@ void AutoPlayer::EnsureGrid()
                               "CharacterReference", "Pawn", "Ragdoll", "Pickupable", "DeliveryZone"});
     const NavGrid::Bounds bounds = NavGrid::StaticBounds(roots);
     m_grid = NavGrid::Build(*world, bounds, ~moving);
+    m_gridMask = ~moving;
     m_gridLevel = first;
     m_skipUntil.clear();
     m_followers.clear();
@@ -243,6 +244,8 @@ void AutoPlayer::EnsureGrid()
     m_path.clear();
     m_hasGoal = false;
     m_lastDecision.clear();
+    if (m_casual)
+        m_casual->NewLevel();
     platform::Log::Line(
         "autoplay: walkable grid of " + std::to_string(m_grid.NodeCount()) + " cells over " +
         Format("%.0f x %.0f", bounds.m_max.x - bounds.m_min.x, bounds.m_max.z - bounds.m_min.z));
@@ -267,6 +270,29 @@ std::vector<AutoPlayer::SeenItem> AutoPlayer::LookAtItems(const std::vector<plat
             items.push_back(seen);
         }
     return items;
+}
+
+void AutoPlayer::KeepKnownItems(std::vector<SeenItem>& seen, const glm::vec3& leader)
+{
+    std::vector<platform::Object*> objects;
+    std::vector<glm::vec3> positions;
+    std::vector<bool> free;
+    for (const SeenItem& s : seen)
+    {
+        objects.push_back(s.m_object.Get());
+        positions.push_back(s.m_view.m_position);
+        free.push_back(BotWantsItem(s.m_view, std::numeric_limits<int>::max()));
+    }
+    platform::Engine& engine = GetObject().GetEngine();
+    const glm::vec3 eye = leader + glm::vec3(0.0f, CasualPlayer::EYE_HEIGHT, 0.0f);
+    const std::vector<bool> known = m_casual->Known(
+        objects, positions, free, leader,
+        [&](const glm::vec3& at) { return CasualPlayer::InSight(engine, eye, at, m_gridMask); });
+    size_t kept = 0;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (known[i])
+            seen[kept++] = seen[i];
+    seen.resize(kept);
 }
 
 bool AutoPlayer::FindTruck(const std::vector<platform::Object*>& roots, glm::vec3& at) const
@@ -295,6 +321,8 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     };
 
     std::vector<SeenItem> seen = LookAtItems(roots);
+    if (m_casual)
+        KeepKnownItems(seen, leader);
     std::vector<BotItem> items;
     std::vector<float> itemCosts;
     for (SeenItem& s : seen)
@@ -349,7 +377,7 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     // The tutorial has no countdown: its clock, if it runs, counts nothing down.
     SupermarketTimerWidget* clock = game.m_timerWidget.Get();
     if (clock && clock->IsRunning() && !game.FTUEActive())
-        situation.m_secondsLeft = clock->GetTime();
+        situation.m_secondsLeft = m_casual ? m_casual->SecondsLeft(clock->GetTime(), now) : clock->GetTime();
     const float truckCost = costTo(truckNode);
     situation.m_secondsToTruck = std::isfinite(truckCost) ? truckCost / ASSUMED_PACE
                                  : hasTruck               ? glm::length(Flat(truck - leader)) / ASSUMED_PACE
@@ -640,6 +668,13 @@ void AutoPlayer::PushTowards(const glm::vec3& direction, float deflection)
     platform::Engine& engine = GetObject().GetEngine();
     auto* input = platform::input::InputSystem::Find();
     const double now = engine.GetTime().UnscaledNow();
+    if (m_casual && m_casual->ThumbLifted(m_holding, now))
+    {
+        if (m_holding)
+            input->PlayScript(platform::input::PointerScript().Release(0.0, m_thumb));
+        m_holding = false;
+        return;
+    }
     if (!m_holding)
     {
         // The thumb goes down where it rests; that point is the joypad's centre.
@@ -652,8 +687,9 @@ void AutoPlayer::PushTowards(const glm::vec3& direction, float deflection)
     }
     // The thumb's figures are pixels of a 960-pixel-high play area, as the joypad's are.
     const float scale = platform::ui::PlayArea::PixelScale();
-    const glm::vec2 wanted =
-        m_centre + StickTowards(direction, CameraYaw()) * (THUMB_REACH * scale * deflection);
+    glm::vec2 wanted = m_centre + StickTowards(direction, CameraYaw()) * (THUMB_REACH * scale * deflection);
+    if (m_casual)
+        wanted = m_centre + m_casual->Aim(wanted - m_centre, now);
     // A thumb slides; it does not jump.
     const float reach = THUMB_SPEED * scale * static_cast<float>(std::max(now - m_lastSteer, 0.0));
     const glm::vec2 step = wanted - m_thumb;

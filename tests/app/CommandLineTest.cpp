@@ -49,6 +49,13 @@ TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
     EXPECT_EQ(*o.m_frames, 5);
     EXPECT_EQ(*o.m_seed, 7u);
     EXPECT_EQ(o.m_scene, "a b");
+    // Which bot plays is optional after --autoplay; the perfect one by default.
+    EXPECT_TRUE(app::ParseCommandLine({"--autoplay", "casual"}).m_casual);
+    EXPECT_FALSE(app::ParseCommandLine({"--autoplay", "perfect"}).m_casual);
+    app::Options bot = app::ParseCommandLine({"--autoplay", "--level", "2"});
+    EXPECT_TRUE(bot.m_autoplay);
+    EXPECT_FALSE(bot.m_casual);
+    EXPECT_EQ(*bot.m_level, 2);
 }
 
 TEST(CommandLine, RunsTheMainSceneHeadlessAndKeepsTheSave)
