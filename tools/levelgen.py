@@ -39,6 +39,10 @@ GROUND_TOP = -0.02
 INVISIBLE_WALL_HEIGHT = 6.0
 SHELF_TOP = 0.86
 TABLE_TOP = 0.7
+# How far from a shelf's or table's middle line its goods stand: at the front, where a shopper running
+# along the counter reaches them (the shelf's face is 0.6 out, the table's 0.7).
+SHELF_GOODS_OUT = 0.45
+TABLE_GOODS_OUT = 0.5
 ITEM_GAP = 0.12  # space left between neighbouring goods on a shelf
 TRUCK_YAW = 90  # the truck's heading: its back and its zone towards the camera (-z)
 TALLY_OFFSET = (2.6, 2.25, 3.6)  # the tally corner from the zone's centre: right of the truck's back
@@ -317,7 +321,7 @@ class Level:
             # Each side of a shelf holds one kind of goods, as in a real aisle.
             pick = themes[k] if k < len(themes) else None
             kinds = [kk for kk in (pick or []) if kk in self.items] or [small[(2 * k) % len(small)], small[(2 * k + 1) % len(small)]]
-            for side, kind in zip((0.34, -0.34), (kinds[0], kinds[-1])):
+            for side, kind in zip((SHELF_GOODS_OUT, -SHELF_GOODS_OUT), (kinds[0], kinds[-1])):
                 if horizontal:
                     self.goods_row(kind, cx, cz, n, True, SHELF_TOP, side)
                 else:
@@ -330,7 +334,7 @@ class Level:
             if not small:
                 continue
             kind = small[(k + 3) % len(small)]
-            for side in (0.35, -0.35):
+            for side in (TABLE_GOODS_OUT, -TABLE_GOODS_OUT):
                 self.goods_row(kind, cx, cz, n, horizontal, TABLE_TOP, side if horizontal else -side)
         stacks = [kk for kk in self.plan.get("stack_kinds", []) if kk in self.items]
         for k, (c, rw) in enumerate(self.cells("x")):
@@ -373,7 +377,7 @@ class Level:
                                                  material("shelf_base_purple", "Base")))
                 if small:
                     kind = small[(j + 5) % len(small)]
-                    for side in (0.34, -0.34):
+                    for side in (SHELF_GOODS_OUT, -SHELF_GOODS_OUT):
                         self.goods_row(kind, cx, cz, n, horizontal, h + SHELF_TOP, side if horizontal else -side)
             big = [b for b in self.plan.get("bigs", self.big_kinds()) if b in self.items]
             for j, (c, rw) in enumerate(pl.get("bigs", [])):
