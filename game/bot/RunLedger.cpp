@@ -113,6 +113,7 @@ void RunRecorder::OnCreate()
     GameplayEvents::GameStarted.Subscribe(this, &RunRecorder::GameplayEvents_GameStarted);
     GameplayEvents::TimeOut.Subscribe(this, &RunRecorder::GameplayEvents_TimeOut);
     GameplayEvents::LevelComplete.Subscribe(this, &RunRecorder::GameplayEvents_LevelComplete);
+    GameplayEvents::FollowerFell.Subscribe(this, &RunRecorder::GameplayEvents_FollowerFell);
     ResourcesManager::ResourceValueChanged.Subscribe(this,
                                                      &RunRecorder::ResourcesManager_ResourceValueChanged);
     WhileYouWereAwayPopUp::EarningsCollected.Subscribe(this,
@@ -124,6 +125,7 @@ void RunRecorder::OnDestroy()
     GameplayEvents::GameStarted.Unsubscribe(this, &RunRecorder::GameplayEvents_GameStarted);
     GameplayEvents::TimeOut.Unsubscribe(this, &RunRecorder::GameplayEvents_TimeOut);
     GameplayEvents::LevelComplete.Unsubscribe(this, &RunRecorder::GameplayEvents_LevelComplete);
+    GameplayEvents::FollowerFell.Unsubscribe(this, &RunRecorder::GameplayEvents_FollowerFell);
     ResourcesManager::ResourceValueChanged.Unsubscribe(this,
                                                        &RunRecorder::ResourcesManager_ResourceValueChanged);
     WhileYouWereAwayPopUp::EarningsCollected.Unsubscribe(
@@ -145,8 +147,6 @@ int64_t RunRecorder::Owned() const
 
 void RunRecorder::OnUpdate(float deltaTime)
 {
-    m_ledger.Fell(FlockAgentPawn::s_fallCount - m_fallsSeen);
-    m_fallsSeen = FlockAgentPawn::s_fallCount;
     // Only during play: the game manager is there then (looked up otherwise it would be made).
     const bool playing = !m_ledger.Levels().empty() && m_ledger.Levels().back().m_playing;
     if (platform::Object* player = playing ? GameManager::Instance()->Player() : nullptr)
@@ -197,7 +197,6 @@ void RunRecorder::GameplayEvents_GameStarted()
     if (UpgradeManager* upgrade = UpgradeManager::Instance())
         for (int type = 0; type < 3; ++type)
             upgrades[static_cast<size_t>(type)] = upgrade->GetLevel(static_cast<UpgradeManager::Type>(type));
-    m_fallsSeen = FlockAgentPawn::s_fallCount;
     m_ledger.LevelStarted(GameProgressManager::Level(), scene, manager->LevelTargetValue(),
                           GetObject().GetEngine().GetTime().Now(), upgrades);
 }

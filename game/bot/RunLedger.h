@@ -95,6 +95,7 @@ private:
     void GameplayEvents_GameStarted();
     void GameplayEvents_TimeOut();
     void GameplayEvents_LevelComplete();
+    void GameplayEvents_FollowerFell(platform::Object& /*pawn*/) { m_ledger.Fell(1); }
     void ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue);
     void WhileYouWereAwayPopUp_EarningsCollected(int amount);
     // Whether the wallet, the resources and the upgrades exist yet (scenes without them have none).
@@ -105,6 +106,5 @@ private:
     int64_t m_lastTrip = 0;
     bool m_tripKnown = false;
     std::array<int, 3> m_upgradeLevels{};
-    int m_fallsSeen = 0; // the crowd's falls counted so far
     bool m_upgradesKnown = false;
 };
