@@ -380,9 +380,11 @@ class Level:
                     for side in (SHELF_GOODS_OUT, -SHELF_GOODS_OUT):
                         self.goods_row(kind, cx, cz, n, horizontal, h + SHELF_TOP, side if horizontal else -side)
             big = [b for b in self.plan.get("bigs", self.big_kinds()) if b in self.items]
-            for j, (c, rw) in enumerate(pl.get("bigs", [])):
-                if big:
-                    self.place_item(big[j % len(big)], self.x(c), h, self.z(rw))
+            for j, cell in enumerate(pl.get("bigs", [])):
+                # A cell may name its own kind: (col, row, kind).
+                kind = cell[2] if len(cell) > 2 else (big[j % len(big)] if big else None)
+                if kind in self.items:
+                    self.place_item(kind, self.x(cell[0]), h, self.z(cell[1]))
             stacks = [kk for kk in self.plan.get("stack_kinds", []) if kk in self.items]
             for j, (c, rw) in enumerate(pl.get("stacks", [])):
                 if small:

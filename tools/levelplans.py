@@ -140,10 +140,12 @@ TWO_ROOMS = {
 }
 
 # The main hall with an upper floor across its far half (ramps up on both sides), a side room off
-# the east wall, and jump pads that throw the crowd up onto a low stage of big goods. The way from
-# the doors to the truck stays three or more wide everywhere, for a big crowd.
+# the east wall, and jump pads that throw the crowd up onto a low stage of big goods; two televisions
+# wait on the way just inside the back door. The way from the doors to the truck stays three or more
+# wide everywhere, for a big crowd.
 MULTILEVEL = {
     "scene": "supermarket4 - multilevel, with side room",
+    "bigs": ["Television"],
     "pitch": 1.7,
     "wall_height": 4.0,
     "shop_rows": (7, 40),
@@ -158,7 +160,7 @@ MULTILEVEL = {
 ,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,
 ########........################
-#......................#.......#
+#.........B....B.......#.......#
 #......................#.SSSSS.#
 #......................#.......#
 #......................#.......#
@@ -204,7 +206,7 @@ MULTILEVEL = {
          "rails": [("east", 8, 16)], "shelves": [(2, 10, 5, False)], "stacks": [(6, 9), (6, 15)]},
         {"name": "Upper Floor East", "cells": (16, 8, 22, 16, 2.4),
          "rails": [("west", 8, 16)], "shelves": [(21, 10, 5, False)], "stacks": [(17, 9), (17, 15)]},
-        {"name": "Stage", "cells": (10, 23, 13, 24, 0.8), "stacks": [(10, 23), (13, 23)], "bigs": [(12, 24)]},
+        {"name": "Stage", "cells": (10, 23, 13, 24, 0.8), "stacks": [(10, 23), (13, 23)], "bigs": [(12, 24, "Fridge")]},
     ],
     "ramps": [
         {"name": "Ramp West", "cells": (2, 4, 22, 17, 2.4)},
