@@ -286,7 +286,7 @@ void AutoPlayer::KeepKnownItems(std::vector<SeenItem>& seen, const glm::vec3& le
     platform::Engine& engine = GetObject().GetEngine();
     const glm::vec3 eye = leader + glm::vec3(0.0f, CasualPlayer::EYE_HEIGHT, 0.0f);
     const std::vector<bool> known = m_casual->Known(
-        objects, positions, free, leader,
+        objects, positions, free,
         [&](const glm::vec3& at) { return CasualPlayer::InSight(engine, eye, at, m_gridMask); });
     size_t kept = 0;
     for (size_t i = 0; i < seen.size(); ++i)

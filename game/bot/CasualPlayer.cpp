@@ -5,7 +5,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -90,13 +89,10 @@ float CasualPlayer::SecondsLeft(float actual, double now)
 
 std::vector<bool> CasualPlayer::Known(const std::vector<platform::Object*>& items,
                                       const std::vector<glm::vec3>& positions, const std::vector<bool>& free,
-                                      const glm::vec3& leader,
                                       const std::function<bool(const glm::vec3&)>& inSight)
 {
     std::vector<bool> known(items.size(), false);
     bool anyFree = false;
-    int nearestUnseen = -1;
-    float nearest = std::numeric_limits<float>::max();
     for (size_t i = 0; i < items.size(); ++i)
     {
         bool seen = false;
@@ -113,16 +109,12 @@ std::vector<bool> CasualPlayer::Known(const std::vector<platform::Object*>& item
         }
         known[i] = seen;
         anyFree = anyFree || (seen && free[i]);
-        glm::vec3 away = positions[i] - leader;
-        away.y = 0.0f;
-        if (!seen && free[i] && glm::length(away) < nearest)
-        {
-            nearest = glm::length(away);
-            nearestUnseen = static_cast<int>(i);
-        }
     }
-    if (!anyFree && nearestUnseen >= 0)
-        known[static_cast<size_t>(nearestUnseen)] = true;
+    // Nothing in view to fetch: on into the shop, towards goods not seen yet (an unseen item the way
+    // does not lead to must not keep it standing).
+    if (!anyFree)
+        for (size_t i = 0; i < items.size(); ++i)
+            known[i] = known[i] || free[i];
     return known;
 }
 

@@ -64,12 +64,12 @@ public:
     float SecondsLeft(float actual, double now);
 
     // Which items the player knows of: those it has had in sight (inSight: from its eyes, on screen)
-    // at this look or an earlier one of the level; and when none of those is free to fetch, the
-    // nearest free one it has not seen, walked towards as a person walks on into a shop. Index-aligned
-    // with items.
+    // at this look or an earlier one of the level; and when none of those is free to fetch, the free
+    // ones it has not seen too, walked towards as a person walks on into a shop. Index-aligned with
+    // items.
     std::vector<bool> Known(const std::vector<platform::Object*>& items,
                             const std::vector<glm::vec3>& positions, const std::vector<bool>& free,
-                            const glm::vec3& leader, const std::function<bool(const glm::vec3&)>& inSight);
+                            const std::function<bool(const glm::vec3&)>& inSight);
     // Whether a point is in sight from eye: on the main camera's screen and nothing of mask between.
     static bool InSight(platform::Engine& engine, const glm::vec3& eye, const glm::vec3& point,
                         uint32_t mask);

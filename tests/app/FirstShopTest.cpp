@@ -21,13 +21,13 @@ TEST_P(FirstShop, IsWonOnTheFirstTry)
     {
         auto store = platform::KeyValueStore::OpenFile(save);
         store->SetInt(UpgradeManager::EXPLOSION, 2);
-        store->SetInt(UpgradeManager::CAR_UPGRADE, 4);
+        store->SetInt(UpgradeManager::CAR_UPGRADE, 3);
         store->SetInt(UpgradeManager::EARNINGS, 2);
         store->Save();
     }
     // The start screen, then 40 s and 3 s per time upgrade bought past the first.
     const GameRun run = RunGame({"--headless", "--fixed-dt", "--autoplay", "--level", "1", "--seed",
-                                 std::to_string(GetParam()), "--seconds", "55", "--save", save.string(),
+                                 std::to_string(GetParam()), "--seconds", "52", "--save", save.string(),
                                  "--report", report.string()});
     ASSERT_EQ(run.m_status, 0) << run.m_output;
     const nlohmann::json played = ReportWithoutFrameTimes(report);
@@ -36,7 +36,7 @@ TEST_P(FirstShop, IsWonOnTheFirstTry)
     const nlohmann::json& first = played["levels"][0];
     EXPECT_EQ(first["scene"], "supermarket7 - single room");
     EXPECT_EQ(first["attempt"], 1);
-    EXPECT_EQ(first["upgrades"], nlohmann::json({{"crowd", 2}, {"time", 4}, {"earnings", 2}}));
+    EXPECT_EQ(first["upgrades"], nlohmann::json({{"crowd", 2}, {"time", 3}, {"earnings", 2}}));
     EXPECT_EQ(first["completed"], true) << first.dump(1);
     EXPECT_GT(first["delivered"].get<int>(), first["target"].get<int>()) << first.dump(1);
 }

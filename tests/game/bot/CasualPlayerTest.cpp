@@ -143,7 +143,7 @@ TEST(CasualPlayer, TheTimeLeftIsKnownOnlyAtAGlanceAtTheClock)
 }
 
 // The player knows the goods it has had in sight and keeps knowing them out of sight; with none of
-// those free, it walks towards the nearest free one it has not seen.
+// those free, it walks on towards the free ones it has not seen.
 TEST(CasualPlayer, KnowsOnlyTheGoodsItHasSeen)
 {
     TestEngine engine;
@@ -151,7 +151,6 @@ TEST(CasualPlayer, KnowsOnlyTheGoodsItHasSeen)
     const std::vector<platform::Object*> items = {engine->CreateObject("a"), engine->CreateObject("b"),
                                                   engine->CreateObject("c")};
     const std::vector<glm::vec3> at = {{0, 0, 5}, {0, 0, 20}, {0, 0, 30}};
-    const glm::vec3 leader(0.0f);
     struct Look
     {
         const char* m_what;
@@ -162,10 +161,10 @@ TEST(CasualPlayer, KnowsOnlyTheGoodsItHasSeen)
     const Look looks[] = {
         {"the near one in sight", {true, false, false}, {true, true, true}, {true, false, false}},
         {"out of sight, still known", {false, false, false}, {true, true, true}, {true, false, false}},
-        {"taken: walks on to the nearest unseen one",
+        {"taken: walks on towards the unseen ones",
          {false, false, false},
          {false, true, true},
-         {true, true, false}},
+         {true, true, true}},
         {"the far one comes in sight", {false, false, true}, {false, true, true}, {true, false, true}},
         {"nothing free: nothing to walk to",
          {false, false, false},
@@ -174,7 +173,7 @@ TEST(CasualPlayer, KnowsOnlyTheGoodsItHasSeen)
     };
     for (const Look& look : looks)
     {
-        const std::vector<bool> known = player.Known(items, at, look.m_free, leader,
+        const std::vector<bool> known = player.Known(items, at, look.m_free,
                                                      [&](const glm::vec3& p)
                                                      {
                                                          for (size_t i = 0; i < at.size(); ++i)
@@ -185,7 +184,7 @@ TEST(CasualPlayer, KnowsOnlyTheGoodsItHasSeen)
         EXPECT_EQ(known, look.m_known) << look.m_what;
     }
     player.NewLevel();
-    EXPECT_EQ(player.Known(items, at, {true, true, true}, leader, [](const glm::vec3&) { return false; }),
-              (std::vector<bool>{true, false, false}))
-        << "a new level: nothing seen, so the nearest is walked to";
+    EXPECT_EQ(player.Known(items, at, {true, false, true}, [](const glm::vec3& p) { return p.z > 25.0f; }),
+              (std::vector<bool>{false, false, true}))
+        << "a new level: only what is in sight now";
 }
