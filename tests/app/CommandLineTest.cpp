@@ -114,25 +114,26 @@ TEST(CommandLine, ADataErrorNamesFileObjectAndFieldAndExitsWithOne)
 }
 
 // The bot plays a whole level through the pointer path: start, the clock running out, the
-// level-complete screen, continue, and the start screen of the level loaded again.
+// level-complete screen, continue, and the start screen of the level loaded again (the high
+// platform's target is never met on a first visit).
 TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
 {
     TempDir dir;
     const std::string save = (dir.m_path / "save.db").string();
     GameRun r = RunGame(
-        {"--headless", "--fixed-dt", "--autoplay", "--level", "2", "--frames", "3600", "--save", save});
+        {"--headless", "--fixed-dt", "--autoplay", "--level", "4", "--frames", "3600", "--save", save});
     ASSERT_EQ(r.m_status, 0) << r.m_output;
     size_t at = 0;
     for (const char* line :
-         {"level 2 loaded", "autoplay: tap start", "screen: GameScreen", "time out",
-          "screen: LevelCompleteScreen", "autoplay: tap continue", "screen: StartScreen", "level 2 loaded"})
+         {"level 4 loaded", "autoplay: tap start", "screen: GameScreen", "time out",
+          "screen: LevelCompleteScreen", "autoplay: tap continue", "screen: StartScreen", "level 4 loaded"})
     {
         at = r.m_output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" in order in\n" << r.m_output;
     }
     EXPECT_EQ(r.m_output.find("tutorial pop-up"), std::string::npos);
     auto store = platform::KeyValueStore::OpenFile(save);
-    EXPECT_EQ(store->GetInt("CurrentLevel"), 2);
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 4);
     EXPECT_EQ(store->GetInt("FTUE"), 1);
 }
 
