@@ -117,11 +117,18 @@ int Run(const Options& options)
     config.m_fixedFrameTime = options.m_fixedDt;
     config.m_seed = options.m_seed.value_or(
         static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu));
+    // Who plays, as the report names them: a bot, the player of a replayed run, or whoever holds the
+    // pointer (a person, or a pointer script).
+    std::string player = options.m_autoplay            ? (options.m_casual ? "casual" : "perfect")
+                         : options.m_inputFile.empty() ? "person"
+                                                       : "script";
     // A replayed run takes the seed and frame time it was recorded with.
     try
     {
         if (auto recording = options.m_inputFile.empty() ? std::nullopt : ReadRecording(options.m_inputFile))
         {
+            if (!options.m_autoplay && !recording->m_player.empty())
+                player = recording->m_player;
             if (!options.m_seed)
                 config.m_seed = recording->m_seed;
             config.m_frameTime = recording->m_frameTime;
@@ -189,7 +196,9 @@ int Run(const Options& options)
         if (options.m_autoplay)
         {
             platform::Object* bot = engine.CreateObject("AutoPlayer");
-            bot->AddComponent<AutoPlayer>();
+            AutoPlayer* autoPlayer = bot->AddComponent<AutoPlayer>();
+            if (options.m_casual)
+                autoPlayer->PlayCasually(config.m_seed);
             engine.KeepAcrossLoads(bot);
         }
         RunRecorder* recorder = nullptr;
@@ -207,6 +216,7 @@ int Run(const Options& options)
         const bool paced = !options.m_fixedDt;
         long frames = 0;
         RunReport report;
+        report.SetPlayer(player);
         while (!s_stopSignal && !engine.QuitRequested())
         {
             if (options.m_frames && frames >= *options.m_frames)
@@ -257,8 +267,13 @@ int Run(const Options& options)
         if (recorder)
             report.SetLedger(&recorder->Close());
         const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
-        const bool recorded =
-            options.m_recordFile.empty() || recordingInput->Recording()->Write(options.m_recordFile);
+        bool recorded = true;
+        if (!options.m_recordFile.empty())
+        {
+            platform::input::InputRecording recording = *recordingInput->Recording();
+            recording.m_player = player;
+            recorded = recording.Write(options.m_recordFile);
+        }
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
         return shot && reported && recorded && saved && !platform::Log::FileFailed() ? 0 : 1;
     }
