@@ -115,7 +115,12 @@ Options ParseCommandLine(const std::vector<std::string>& args)
         else if (a == "--record-sound")
             o.m_soundFile = Value(args, i);
         else if (a == "--autoplay")
+        {
             o.m_autoplay = true;
+            // Which player is optional: the perfect one unless told.
+            if (i + 1 < args.size() && (args[i + 1] == "casual" || args[i + 1] == "perfect"))
+                o.m_casual = args[++i] == "casual";
+        }
         else if (a == "--window")
             o.m_window = ParseWindowSize(a, Value(args, i));
         else if (a == "--help" || a == "-h")
@@ -152,7 +157,9 @@ const char* UsageText()
            "                   play the run's sound into FILE as the audio device would, headless\n"
            "                   too: raw 16-bit stereo samples at 44100 Hz, as long as the run\n"
            "  --level N        start at level N (0 is the tutorial); the save keeps it\n"
-           "  --autoplay       a bot plays: buys upgrades, starts levels, steers, continues\n"
+           "  --autoplay [casual|perfect]\n"
+           "                   a bot plays: buys upgrades, starts levels, steers, continues; the\n"
+           "                   perfect one by default, the casual one with a person's limits\n"
            "  --window WxH     open the window at W x H points (headless: lay out and draw for\n"
            "                   that size); else the size and place the window had last time\n"
            "  --report FILE    at exit, write a JSON summary of the run to FILE: frames, frame times\n"

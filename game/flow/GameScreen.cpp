@@ -1,9 +1,13 @@
 #include "game/flow/GameScreen.h"
 
 #include "game/economy/KeyValueStoreExtension.h"
+#include "game/economy/ResourcesManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/ScenarioManager.h"
+#include "game/shop/DeliveryZone.h"
+#include "game/shop/LevelBar.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -30,7 +34,10 @@ void GameScreen::OnCreate()
     GameplayEvents::ShowFTUEText.Subscribe(this, &GameScreen::GameplayEvents_ShowFTUEText);
     GameplayEvents::GameStarted.Subscribe(this, &GameScreen::GameplayEvents_GameStarted);
     GameplayEvents::FTUEGoodJobMessage.Subscribe(this, &GameScreen::GameplayEvents_FTUEGoodJobMessage);
+    GameplayEvents::Leveloaded.Subscribe(this, &GameScreen::GameplayEvents_LevelLoaded);
+    GameplayEvents::DeliveryLanded.Subscribe(this, &GameScreen::GameplayEvents_DeliveryLanded);
     m_ftueActive = !ZendriGameplay::KeyValueStoreExtension::GetBool(GameManager::KEY_FTUE, false);
+    ShowLevelOnTheBar();
     ShowFTUE();
 }
 
@@ -39,6 +46,8 @@ void GameScreen::OnDestroy()
     GameplayEvents::ShowFTUEText.Unsubscribe(this, &GameScreen::GameplayEvents_ShowFTUEText);
     GameplayEvents::GameStarted.Unsubscribe(this, &GameScreen::GameplayEvents_GameStarted);
     GameplayEvents::FTUEGoodJobMessage.Unsubscribe(this, &GameScreen::GameplayEvents_FTUEGoodJobMessage);
+    GameplayEvents::Leveloaded.Unsubscribe(this, &GameScreen::GameplayEvents_LevelLoaded);
+    GameplayEvents::DeliveryLanded.Unsubscribe(this, &GameScreen::GameplayEvents_DeliveryLanded);
     StopAllSequences();
     // A screen torn down behind the tutorial pop-up must not leave the whole game frozen.
     if (m_pausedTime)
@@ -77,7 +86,9 @@ void GameScreen::HideFTUE()
 void GameScreen::OnStart()
 {
     SetActive(m_timeOut, false);
-    GameManager::Instance()->RegisterUnitHUDsRoot(m_unitHUDsRoot.Get());
+    GameManager* manager = GameManager::Existing();
+    if (manager)
+        manager->RegisterUnitHUDsRoot(m_unitHUDsRoot.Get());
     SupermarketTimerWidget* timer = m_timerWidget.Get();
     if (m_ftueActive)
     {
@@ -87,8 +98,10 @@ void GameScreen::OnStart()
     }
     if (!timer)
         return;
-    const int level = UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::TIME);
-    const int seconds = level * GameManager::INCREMENT_TIME + GameManager::Instance()->InitialTime() -
+    const UpgradeManager* upgrades = UpgradeManager::Existing();
+    const int level = upgrades ? upgrades->GetLevel(UpgradeManager::Type::TIME) : 1;
+    const int seconds = level * GameManager::INCREMENT_TIME +
+                        (manager ? manager->InitialTime() : GameManager::INITIAL_TIME) -
                         GameManager::INCREMENT_TIME;
     timer->StartCountDown(static_cast<float>(seconds), [this] { TimeOutAction(); });
     timer->PauseTimer();
@@ -122,6 +135,36 @@ void GameScreen::TimeOutAnim()
     warning->PlayAnimation(ANIM_TIMEOUTANIM, [this] { SetActive(m_timeOutAnim, false); });
 }
 
+void GameScreen::ShowLevelOnTheBar()
+{
+    LevelBar* bar = GetObject().GetComponentInChildren<LevelBar>(true);
+    const GameManager* manager = GameManager::Existing();
+    if (!bar || !manager)
+        return;
+    bar->SetLevel(ZendriGameplay::GameProgressManager::Level(), manager->LevelTargetValue());
+    // The progress a level has as its play begins is what earlier trips left.
+    auto* resources = ZendriGameplay::ResourcesManager::Existing();
+    bar->SetKept(resources ? resources->GetResource(GameManager::RESOURCE_SHOP_PROGRESS) : 0);
+    m_deliveries = 0;
+    // The tutorial ends by its deliveries: the bar counts them toward the last.
+    if (m_ftueActive)
+        bar->ShowDeliveryCount(m_deliveries, DeliveryZone::REQUIRED_FTUE_DELIVERIES);
+}
+
+void GameScreen::GameplayEvents_DeliveryLanded(platform::Object& /*item*/, int /*value*/)
+{
+    ++m_deliveries;
+    if (!m_ftueActive)
+        return;
+    if (LevelBar* bar = GetObject().GetComponentInChildren<LevelBar>(true))
+        bar->ShowDeliveryCount(m_deliveries, DeliveryZone::REQUIRED_FTUE_DELIVERIES);
+}
+
+void GameScreen::GameplayEvents_LevelLoaded()
+{
+    ShowLevelOnTheBar();
+}
+
 void GameScreen::GameplayEvents_ShowFTUEText(const std::string& text)
 {
     if (!m_ftueActive)
@@ -137,11 +180,16 @@ void GameScreen::GameplayEvents_GameStarted()
 {
     if (SupermarketTimerWidget* timer = m_timerWidget.Get())
         timer->ResumeTimer();
+    if (LevelBar* bar = GetObject().GetComponentInChildren<LevelBar>(true))
+        bar->LetKeptNoteGo();
 }
 
 void GameScreen::GameplayEvents_FTUEGoodJobMessage()
 {
     SetActive(m_goodJobMessage.Get(), true);
+    // The tutorial is done: its bar rises to the top with the good-job moment.
+    if (LevelBar* bar = GetObject().GetComponentInChildren<LevelBar>(true))
+        bar->FillToTheTop();
 }
 
 void GameScreen::Register(platform::TypeRegistry& registry)

@@ -15,6 +15,7 @@ namespace ui
 class Text;
 }
 } // namespace platform
+class LevelBar;
 class SupermarketTimerWidget;
 
 // The screen shown while a level is played: the countdown held until play starts, the first-time
@@ -55,10 +56,15 @@ protected:
 
 private:
     void TimeOutAction();
+    void ShowLevelOnTheBar();
+    void GameplayEvents_LevelLoaded();
     void GameplayEvents_ShowFTUEText(const std::string& text);
     void GameplayEvents_GameStarted();
     void GameplayEvents_FTUEGoodJobMessage();
 
+    void GameplayEvents_DeliveryLanded(platform::Object& item, int value);
+
     bool m_ftueActive = false;
+    int m_deliveries = 0;      // landings since the level's play began
     bool m_pausedTime = false; // this screen set the time scale to 0 and has not given it back
 };

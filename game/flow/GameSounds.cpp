@@ -62,7 +62,7 @@ double GameSounds::Now() const
 
 float GameSounds::PanOf(const platform::Object& object) const
 {
-    const CameraController* controller = CameraController::Instance();
+    const CameraController* controller = CameraController::Existing();
     const platform::camera::Camera* camera =
         controller ? controller->GetCamera() : platform::camera::Camera::Main();
     if (!camera)

@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/data/Registration.h"
 #include "platform/physics/BoxCollider.h"
@@ -97,7 +98,7 @@ void HudClearFraming::CollectPoints(const DeliveryZone& zone)
 
 float HudClearFraming::NeededLookAhead(float bandBottom) const
 {
-    CameraController* controller = CameraController::Instance();
+    CameraController* controller = CameraController::Existing();
     platform::camera::VirtualCamera* inGame = controller ? controller->InGameCamera() : nullptr;
     platform::camera::Camera* camera = controller ? controller->GetCamera() : nullptr;
     const platform::Transform* lookAt = inGame ? inGame->LookAt() : nullptr;
@@ -147,7 +148,7 @@ float HudClearFraming::NeededLookAhead(float bandBottom) const
 
 void HudClearFraming::Apply(float lookAhead)
 {
-    CameraController* controller = CameraController::Instance();
+    CameraController* controller = CameraController::Existing();
     platform::camera::VirtualCamera* inGame = controller ? controller->InGameCamera() : nullptr;
     if (!inGame)
         return;
@@ -161,8 +162,13 @@ void HudClearFraming::Apply(float lookAhead)
 
 void HudClearFraming::OnLateUpdate(float deltaTime)
 {
-    GameManager* manager = GameManager::Existing();
-    const DeliveryZone* zone = manager ? manager->GetDeliveryZone() : nullptr;
+    // The game's truck; a scene without the game's manager (a framing check) has its own, found once.
+    const GameManager* manager = GameManager::Existing();
+    if (DeliveryZone* managed = manager ? manager->GetDeliveryZone() : nullptr)
+        m_zone = managed;
+    else if (!m_zone)
+        m_zone = GetObject().GetEngine().FindFirstComponent<DeliveryZone>();
+    const DeliveryZone* zone = m_zone.Get();
     if (!m_hasBase)
         Apply(0.0f);
     float needed = 0.0f;

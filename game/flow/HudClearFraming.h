@@ -64,6 +64,7 @@ private:
     float NeededLookAhead(float bandBottom) const;
     void Apply(float lookAhead);
 
+    platform::Ref<DeliveryZone> m_zone;
     std::vector<glm::vec3> m_points;
     platform::Ref<platform::Transform> m_body;
     glm::vec3 m_bodyMin{0.0f}, m_bodyMax{0.0f}; // the truck's drawn box in its body's space

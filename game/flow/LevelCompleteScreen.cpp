@@ -40,14 +40,16 @@ void LevelCompleteScreen::OnStart()
 {
     if (platform::Object* button = m_continueButton.Get())
         button->SetActive(false);
-    GameManager* manager = GameManager::Instance();
-    m_levelCompleted = manager->CheckLevelComplete();
-    auto* resources = ZendriGameplay::ResourcesManager::Instance();
-    m_progress = resources->GetResource(GameManager::RESOURCE_SHOP_PROGRESS);
-    m_target = manager->LevelTargetValue();
-    // This trip's earnings are not banked yet; the rest of the progress came from earlier trips.
-    m_kept =
-        std::max<int64_t>(0, m_progress - resources->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING));
+    const GameManager* manager = GameManager::Existing();
+    m_levelCompleted = manager && manager->CheckLevelComplete();
+    if (auto* resources = ZendriGameplay::ResourcesManager::Existing())
+    {
+        m_progress = resources->GetResource(GameManager::RESOURCE_SHOP_PROGRESS);
+        // This trip's earnings are not banked yet; the rest of the progress came from earlier trips.
+        m_kept =
+            std::max<int64_t>(0, m_progress - resources->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING));
+    }
+    m_target = manager ? manager->LevelTargetValue() : 0;
 }
 
 void LevelCompleteScreen::GameplayEvents_TallyElementShowed(int price, int tallySize)
@@ -175,9 +177,14 @@ void LevelCompleteScreen::ResetGame()
     // Without its fade the screen still leaves; otherwise continue would never arrive.
     if (blackout && blackout->HasAnimationStateWithName(ANIM_BLACKOUT) &&
         blackout->GetObject().IsActiveInHierarchy())
-        blackout->PlayAnimation(ANIM_BLACKOUT, [] { GameManager::Instance()->ResetGame(); });
-    else
-        GameManager::Instance()->ResetGame();
+        blackout->PlayAnimation(ANIM_BLACKOUT,
+                                []
+                                {
+                                    if (GameManager* manager = GameManager::Existing())
+                                        manager->ResetGame();
+                                });
+    else if (GameManager* manager = GameManager::Existing())
+        manager->ResetGame();
 }
 
 void LevelCompleteScreen::Register(platform::TypeRegistry& registry)

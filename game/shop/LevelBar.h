@@ -18,15 +18,23 @@ class Text;
 class Object;
 } // namespace platform
 
-// The level title and the bar of delivered value against the level's target; completes the level
-// as soon as the delivered value passes the target. On a retry the part of the progress that earlier
-// trips left is drawn in its own shade, and a note says so and what is still to go until play has
-// run a few seconds. In the tutorial a count of its deliveries shows against the number that ends
-// it, and its good-job moment fills the bar to the top.
+// The level title and the bar of delivered value against the level's target. It only shows: the
+// screen it is on tells it the level and the target, and whether the level is done is decided elsewhere.
+// Told what earlier trips left, it draws that part in its own shade, with a note of it and of what is
+// still to go until it is told to let the note go; told a count of deliveries toward a number (the
+// tutorial's), it shows it; told to fill to the top (the tutorial's good-job moment), it rises there.
 class LevelBar : public platform::Component
 {
 public:
+    // The level shown, counted from 0 (the title counts from 1), and the value that fills the bar.
+    void SetLevel(int level, int64_t target);
     void SetValue(int64_t newValue, bool animate);
+    // The progress the level had when its play began, kept from earlier trips.
+    void SetKept(int64_t kept);
+    // The note of the kept part goes m_keptNoteSeconds later (of game time).
+    void LetKeptNoteGo();
+    void ShowDeliveryCount(int delivered, int needed);
+    void FillToTheTop();
 
     static void Register(platform::TypeRegistry& registry);
 
@@ -36,14 +44,14 @@ public:
     platform::Ref<platform::Object> m_keptNote;
     platform::Ref<platform::ui::Text> m_keptText;
     platform::Ref<platform::ui::Text> m_toGoText;
-    float m_keptNoteSeconds = 4.0f; // of play, before the note goes
-    platform::Ref<platform::Object> m_tutorialCount;
-    platform::Ref<platform::ui::Text> m_tutorialCountText;
-    float m_finishFillSeconds = 0.6f; // the tutorial's bar rising to the top at its end
+    float m_keptNoteSeconds = 4.0f;
+    platform::Ref<platform::Object> m_deliveryCount;
+    platform::Ref<platform::ui::Text> m_deliveryCountText;
+    float m_fillToTopSeconds = 0.6f;
     int64_t m_target = 0;
     int64_t m_currentValue = 0;
     int64_t m_followValue = 0;
-    int64_t m_keptValue = 0; // progress the level had when it was configured
+    int64_t m_keptValue = 0;
 
 protected:
     void OnCreate() override;
@@ -51,16 +59,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Configure();
     void Redraw();
-    void ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue);
-    void GameplayEvents_LevelLoaded();
-    void GameplayEvents_GameStarted();
-    void GameplayEvents_FTUEGoodJobMessage();
-    void ShowTutorialCount();
     platform::Sequence HideKeptNote();
+    void ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue);
 
-    bool m_tutorial = false;
-    int m_tutorialDeliveries = -1; // the count shown; -1 before the first
-    float m_finishFill = -1.0f;    // the tutorial's closing fill, from its good-job moment; -1 before
+    float m_toTop = -1.0f; // how far the rise to the top has come (0 to 1); -1 before it began
 };

@@ -64,6 +64,12 @@ private:
 class DataLoader
 {
 public:
+    // Farthest an object's position may lie from its parent along any axis, and the largest scale it
+    // may take: far more than any scene needs (a level is tens of units, a screen some thousand
+    // points), far less than the numbers a stray keystroke makes, which break physics and the bot.
+    static constexpr double MAX_COORDINATE = 1e5;
+    static constexpr double MAX_SCALE = 1e4;
+
     DataLoader(Engine& engine, std::filesystem::path dataDir);
     ~DataLoader();
 

@@ -1,7 +1,7 @@
 #include "../game/flow/MainSceneLevels.h"
 #include "TestEngine.h"
+#include "game/LevelTable.h"
 #include "game/crowd/CameraController.h"
-#include "game/flow/Chunks.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScreen.h"
 #include "game/flow/ScenarioManager.h"
@@ -25,9 +25,9 @@ namespace
 // Where the bin shows on screen, with the in-game camera following a leader at the zone's middle.
 glm::vec3 BinOnScreen(TestEngine& e, DeliveryZone& zone, platform::Transform& standIn)
 {
-    CameraController::Instance()->SetTarget(&standIn, CameraController::CameraCode::IN_GAME);
+    CameraController::Existing()->SetTarget(&standIn, CameraController::CameraCode::IN_GAME);
     e.Frames(180); // the camera eases in
-    return CameraController::Instance()->GetCamera()->WorldToViewportPoint(zone.BinPosition());
+    return CameraController::Existing()->GetCamera()->WorldToViewportPoint(zone.BinPosition());
 }
 
 void ExpectInView(const glm::vec3& v, const std::string& what)
@@ -49,9 +49,10 @@ TEST(LevelFraming, TheBinIsInViewFromTheTruckZone)
     TestEngine e;
     auto* scenarios = MainSceneWithoutItsLevel(e);
     platform::Object* standIn = e->CreateObject("Leader Stand-in");
-    for (int level = 0; level < static_cast<int>(ZendriGameplay::Chunks::SimpleLevels.size()); ++level)
+    const auto levels = LevelTable::Load(e->Data());
+    for (int level = 0; level < levels->Count(); ++level)
     {
-        const std::string scene = ZendriGameplay::Chunks::SimpleLevels[level];
+        const std::string scene = levels->m_levels[static_cast<size_t>(level)].m_scenes.at(0);
         bool loaded = false;
         scenarios->GenerateScenario(
             level, [&] { loaded = true; }, false);
@@ -130,9 +131,10 @@ TEST(LevelFraming, TheTruckAndItsZoneShowBelowTheHudWheneverTheyAreOnScreen)
     ASSERT_GT(band, 0.8f);
     ASSERT_LT(band, 0.95f);
     platform::Object* standIn = e->CreateObject("Leader Stand-in");
-    for (int level = 0; level < static_cast<int>(ZendriGameplay::Chunks::SimpleLevels.size()); ++level)
+    const auto levels = LevelTable::Load(e->Data());
+    for (int level = 0; level < levels->Count(); ++level)
     {
-        const std::string scene = ZendriGameplay::Chunks::SimpleLevels[level];
+        const std::string scene = levels->m_levels[static_cast<size_t>(level)].m_scenes.at(0);
         bool loaded = false;
         scenarios->GenerateScenario(
             level, [&] { loaded = true; }, false);
@@ -151,7 +153,7 @@ TEST(LevelFraming, TheTruckAndItsZoneShowBelowTheHudWheneverTheyAreOnScreen)
         {
             standIn->GetTransform().SetPosition(middle - glm::vec3(0.0f, 0.0f, back));
             BinOnScreen(e, *zone, standIn->GetTransform());
-            const platform::camera::Camera* camera = CameraController::Instance()->GetCamera();
+            const platform::camera::Camera* camera = CameraController::Existing()->GetCamera();
             bool onScreen = false;
             float highest = 0.0f;
             for (const glm::vec3& p : points)

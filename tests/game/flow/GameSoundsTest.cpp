@@ -50,7 +50,7 @@ struct GameSoundsRun : ::testing::Test
     // An object where the camera shows it at this viewport x.
     platform::Object* At(float viewportX)
     {
-        const platform::camera::Camera* camera = CameraController::Instance()->GetCamera();
+        const platform::camera::Camera* camera = CameraController::Existing()->GetCamera();
         const platform::camera::Ray ray = camera->ViewportPointToRay({viewportX, 0.5f});
         platform::Object* o = e->CreateObject("Thing");
         o->GetTransform().SetPosition(ray.m_origin + ray.m_direction * 15.0f);

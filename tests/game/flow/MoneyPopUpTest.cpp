@@ -161,7 +161,7 @@ TEST(MoneyPopUp, PopUpsKeepOutOfTheClockAndTheLevelBar)
     GameManager* manager = GameManager::Instance();
     platform::Transform* root = screen->GetTransform().Find("UnitHUDs");
     ASSERT_NE(root, nullptr);
-    const platform::camera::Camera* camera = CameraController::Instance()->GetCamera();
+    const platform::camera::Camera* camera = CameraController::Existing()->GetCamera();
     platform::Object* anchor = e->CreateObject("MoneyAnchor");
     for (float height : {0.5f, 0.78f, 0.86f, 0.93f, 0.99f})
     {

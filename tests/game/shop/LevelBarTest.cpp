@@ -180,6 +180,7 @@ TEST_F(LevelBarRun, ARetryShowsTheKeptPartInItsOwnShadeAndWhatIsStillToGo)
     EXPECT_EQ(m_bar->m_toGoText.Get()->GetText(), "$450 TO GO");
     EXPECT_FLOAT_EQ(m_bar->m_keptImg.Get()->FillAmount(), 0.25f);
     EXPECT_FLOAT_EQ(Fill(), 0.25f);
+    EXPECT_FALSE(m_bar->m_deliveryCount->IsActiveSelf()) << "past the tutorial there is no count";
 
     // The start control's GO starts play; the note goes a few seconds later.
     ASSERT_TRUE(e.RunUntil([] { return GameManager::Instance()->GameIsPlaying(); }, 600));
@@ -205,27 +206,24 @@ TEST_F(LevelBarRun, TheTutorialCountsItsDeliveriesAndFillsItsBarAtItsEnd)
 {
     Launch(1000, 0, true);           // target 600
     e->GetTime().SetTimeScale(1.0f); // as after the pop-up's tap
-    platform::Object* count = m_bar->m_tutorialCount.Get();
+    platform::Object* count = m_bar->m_deliveryCount.Get();
     ASSERT_NE(count, nullptr);
     EXPECT_TRUE(count->IsActiveInHierarchy());
-    const platform::ui::Text* countText = m_bar->m_tutorialCountText.Get();
+    const platform::ui::Text* countText = m_bar->m_deliveryCountText.Get();
     EXPECT_EQ(countText->GetText(), "0 / 15");
     auto* zone = GameManager::Instance()->GetDeliveryZone();
     ASSERT_NE(zone, nullptr);
+    platform::Object* item = e->CreateObject("Item");
     for (int i = 1; i <= DeliveryZone::REQUIRED_FTUE_DELIVERIES; ++i)
     {
         Deliver(20);
-        zone->PulseBin(20);
+        GameplayEvents::SendDeliveryLandedEvent(*item, 20);
+        zone->PulseBin(20); // the zone ends the tutorial on the fifteenth
         e.Frames(30);
         EXPECT_EQ(countText->GetText(), std::to_string(i) + " / 15");
         if (i < DeliveryZone::REQUIRED_FTUE_DELIVERIES)
             EXPECT_FLOAT_EQ(Fill(), 20.0f * static_cast<float>(i) / 600.0f) << i << " delivered";
     }
-    e.Frames(static_cast<int>(m_bar->m_finishFillSeconds * 60.0f) + 2);
+    e.Frames(static_cast<int>(m_bar->m_fillToTopSeconds * 60.0f) + 2);
     EXPECT_FLOAT_EQ(Fill(), 1.0f) << "the good-job moment fills the bar";
-
-    // Past the tutorial there is no count.
-    e->Store().SetInt("FTUE", 1);
-    GameplayEvents::SendLeveloadedEvent();
-    EXPECT_FALSE(count->IsActiveSelf());
 }
