@@ -3,8 +3,8 @@
 #include "game/bot/RunLedger.h"
 #include "game/crowd/FlockAgentPawn.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +52,8 @@ nlohmann::json RunReport::Build(platform::Engine& engine) const
     crowd["jumps"] = FlockAgentPawn::s_jumpCount;
 
     nlohmann::json report;
-    report["frames"] = m_frameMs.size();
-    report["frame_ms"] = {{"median", Percentile(m_frameMs, 0.5)}, {"p99", Percentile(m_frameMs, 0.99)}};
+    report["frames"] = m_frameTimes.Count();
+    report["frame_ms"] = {{"median", m_frameTimes.Percentile(0.5)}, {"p99", m_frameTimes.Percentile(0.99)}};
     report["crowd"] = crowd;
     if (m_ledger)
         m_ledger->AddTo(report, engine.GetTime().Now());

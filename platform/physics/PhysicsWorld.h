@@ -98,6 +98,13 @@ private:
     class Dynamics;
     class PairFilter;
 
+    // A solid or trigger collider of a trigger pair, at its frame in the world.
+    struct TriggerPart
+    {
+        Collider* m_collider;
+        const btTransform* m_world;
+    };
+
     struct Side
     {
         Collider* m_collider;
@@ -130,6 +137,7 @@ private:
     void ApplyQueued(double step);
     void WriteBack();
     void UpdateTriggers();
+    void RefitEscaped();
     bool Noticed(const Collider& a, const Collider& b) const;
     static Side SideOf(Collider& collider);
     void Deliver(const Side& a, const Side& b, bool enter);
@@ -169,6 +177,11 @@ private:
     uint32_t m_nextId = 1;
     int m_triggerCount = 0;
     std::vector<uint64_t> m_pairs; // noticed overlapping pairs of collider ids, low id in the high half
+    uint64_t m_triggerPass = 0;    // trigger passes so far
+    bool m_layersChanged = false;  // the collision matrix changed since the last trigger pass
+    // The trigger pass's working lists, kept for their capacity.
+    std::vector<uint64_t> m_overlapping;
+    std::vector<TriggerPart> m_partsA, m_partsB;
 };
 
 } // namespace platform

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct PileBenchAccess;
+
 namespace platform
 {
 class Object;
@@ -71,6 +73,7 @@ public:
     static void Register(TypeRegistry& registry);
 
 protected:
+    friend struct ::PileBenchAccess; // bench/ steps puppets at a step of its own, without the engine's loop
     void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
