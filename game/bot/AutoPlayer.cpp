@@ -314,43 +314,82 @@ bool AutoPlayer::FindTruck(const std::vector<platform::Object*>& roots, glm::vec
     return false;
 }
 
+float AutoPlayer::Survey::CostTo(int node) const
+{
+    return node == NavGrid::NONE || m_from == NavGrid::NONE ? NavGrid::UNREACHABLE
+                                                            : m_costs[static_cast<size_t>(node)];
+}
+
 void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
 {
-    const std::vector<platform::Object*> roots = LevelRoots();
-    const int from = m_grid.NodeNear(leader, 2.0f, 3.0f);
-    const std::vector<float> costs = m_grid.CostsFrom(from);
-    auto costTo = [&](int node)
+    Survey survey;
+    survey.m_roots = LevelRoots();
+    // Where the leader can walk from, and what each node costs to reach.
+    survey.m_from = m_grid.NodeNear(leader, 2.0f, 3.0f);
+    survey.m_costs = m_grid.CostsFrom(survey.m_from);
+    // The goods nobody holds, each priced by its walk.
+    SurveyItems(survey, leader, now);
+    // The truck and the way to it.
+    SurveyTruck(survey);
+    // The crowd: who carries, who is left behind that a path leads back to, and who to go back for.
+    SurveyStragglers(survey, leader, now);
+    // The item worth the walk for a crowd of this size.
+    survey.m_chosenItem = ChooseItem(survey);
+    // The goal the rules choose for what was seen.
+    const BotGoal goal = ChooseGoal(survey, game, leader, now);
+    // Its target, where to stand and what the log says.
+    m_goal = goal;
+    m_hasGoal = goal != BotGoal::WAIT;
+    if (goal != BotGoal::REGROUP)
+        m_targetFollower = nullptr;
+    Decision decision;
+    if (goal == BotGoal::ITEM)
+        decision = TakeItem(survey);
+    else if (goal == BotGoal::TRUCK)
+        decision = TakeTruck(survey);
+    else if (goal == BotGoal::REGROUP)
+        decision = TakeStraggler(survey, now);
+    else
     {
-        return node == NavGrid::NONE || from == NavGrid::NONE ? NavGrid::UNREACHABLE
-                                                              : costs[static_cast<size_t>(node)];
-    };
+        m_targetItem = nullptr;
+        decision.m_what = "wait: nothing to fetch";
+    }
+    NoteDecision(decision, leader, now);
+    // The path there.
+    m_path = survey.m_from != NavGrid::NONE && decision.m_node != NavGrid::NONE
+                 ? m_grid.FindPath(survey.m_from, decision.m_node)
+                 : std::vector<int>{};
+    m_pathIndex = 0;
+}
 
-    std::vector<SeenItem> seen = LookAtItems(roots);
+void AutoPlayer::SurveyItems(Survey& survey, const glm::vec3& leader, double now)
+{
+    survey.m_seen = LookAtItems(survey.m_roots);
     if (m_casual)
-        KeepKnownItems(seen, leader);
-    std::vector<BotItem> items;
-    std::vector<float> itemCosts;
-    for (SeenItem& s : seen)
+        KeepKnownItems(survey.m_seen, leader);
+    for (SeenItem& s : survey.m_seen)
     {
         // Goods on a shelf are fetched from the floor beside it: hands reach up, feet stay down.
-        s.m_node = from == NavGrid::NONE
+        s.m_node = survey.m_from == NavGrid::NONE
                        ? NavGrid::NONE
-                       : m_grid.BestNodeToReach(costs, s.m_view.m_position, HAND_REACH, 1.6f);
-        items.push_back(s.m_view);
+                       : m_grid.BestNodeToReach(survey.m_costs, s.m_view.m_position, HAND_REACH, 1.6f);
+        survey.m_items.push_back(s.m_view);
         auto skip = m_skipUntil.find(s.m_object.Get());
-        itemCosts.push_back(skip != m_skipUntil.end() && skip->second > now ? NavGrid::UNREACHABLE
-                                                                            : costTo(s.m_node));
+        survey.m_itemCosts.push_back(
+            skip != m_skipUntil.end() && skip->second > now ? NavGrid::UNREACHABLE : survey.CostTo(s.m_node));
     }
-    glm::vec3 truck(0.0f);
-    const bool hasTruck = FindTruck(roots, truck);
-    const int truckNode = hasTruck ? m_grid.NodeNear(truck, 3.0f, 4.0f) : NavGrid::NONE;
-    int crowd = 0, carriers = 0;
-    WatchFollowers(leader, now, crowd, carriers);
-    // Those left behind that a path leads back to.
-    std::vector<BotStraggler> stragglers;
-    std::vector<float> stragglerCosts;
-    std::vector<const Follower*> behind;
-    int carriersBehind = 0, currentStraggler = -1;
+}
+
+void AutoPlayer::SurveyTruck(Survey& survey)
+{
+    survey.m_hasTruck = FindTruck(survey.m_roots, survey.m_truck);
+    survey.m_truckNode = survey.m_hasTruck ? m_grid.NodeNear(survey.m_truck, 3.0f, 4.0f) : NavGrid::NONE;
+}
+
+void AutoPlayer::SurveyStragglers(Survey& survey, const glm::vec3& leader, double now)
+{
+    WatchFollowers(leader, now, survey.m_crowd, survey.m_carriers);
+    int currentStraggler = -1;
     for (const Follower& f : m_followers)
     {
         if (!f.m_behind)
@@ -358,110 +397,119 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
         auto skip = m_skipUntil.find(f.m_object.Get());
         const float cost = skip != m_skipUntil.end() && skip->second > now
                                ? NavGrid::UNREACHABLE
-                               : costTo(m_grid.NodeNear(f.m_position, 2.0f, 3.0f));
+                               : survey.CostTo(m_grid.NodeNear(f.m_position, 2.0f, 3.0f));
         if (!std::isfinite(cost))
             continue;
         if (m_goal == BotGoal::REGROUP && f.m_object.Get() == m_targetFollower.Get())
-            currentStraggler = static_cast<int>(stragglers.size());
-        stragglers.push_back({f.m_position, f.m_carrying});
-        stragglerCosts.push_back(cost);
-        behind.push_back(&f);
-        carriersBehind += f.m_carrying ? 1 : 0;
+            currentStraggler = static_cast<int>(survey.m_stragglers.size());
+        survey.m_stragglers.push_back({f.m_position, f.m_carrying});
+        survey.m_stragglerCosts.push_back(cost);
+        survey.m_behind.push_back(&f);
+        survey.m_carriersBehind += f.m_carrying ? 1 : 0;
     }
-    const int straggler = ChooseBotStraggler(stragglers, stragglerCosts, currentStraggler);
+    survey.m_chosenStraggler =
+        ChooseBotStraggler(survey.m_stragglers, survey.m_stragglerCosts, currentStraggler);
+}
 
+int AutoPlayer::ChooseItem(const Survey& survey) const
+{
     int current = -1;
-    for (size_t i = 0; i < seen.size(); ++i)
-        if (m_goal == BotGoal::ITEM && seen[i].m_object.Get() == m_targetItem.Get())
+    for (size_t i = 0; i < survey.m_seen.size(); ++i)
+        if (m_goal == BotGoal::ITEM && survey.m_seen[i].m_object.Get() == m_targetItem.Get())
             current = static_cast<int>(i);
-    const int chosen = ChooseBotItem(items, itemCosts, crowd, current);
+    return ChooseBotItem(survey.m_items, survey.m_itemCosts, survey.m_crowd, current);
+}
 
+BotGoal AutoPlayer::ChooseGoal(const Survey& survey, GameScreen& game, const glm::vec3& leader,
+                               double now) const
+{
     BotSituation situation;
-    situation.m_crowd = crowd;
-    situation.m_carriers = hasTruck ? carriers : 0;
+    situation.m_crowd = survey.m_crowd;
+    situation.m_carriers = survey.m_hasTruck ? survey.m_carriers : 0;
     // The tutorial has no countdown: its clock, if it runs, counts nothing down.
     SupermarketTimerWidget* clock = game.m_timerWidget.Get();
     if (clock && clock->IsRunning() && !game.FTUEActive())
         situation.m_secondsLeft = m_casual ? m_casual->SecondsLeft(clock->GetTime(), now) : clock->GetTime();
-    const float truckCost = costTo(truckNode);
+    const float truckCost = survey.CostTo(survey.m_truckNode);
     situation.m_secondsToTruck = std::isfinite(truckCost) ? truckCost / ASSUMED_PACE
-                                 : hasTruck               ? glm::length(Flat(truck - leader)) / ASSUMED_PACE
-                                                          : 0.0f;
-    situation.m_itemWanted = chosen >= 0;
-    situation.m_behind = static_cast<int>(stragglers.size());
-    situation.m_carriersBehind = hasTruck ? carriersBehind : 0;
+                                 : survey.m_hasTruck
+                                     ? glm::length(Flat(survey.m_truck - leader)) / ASSUMED_PACE
+                                     : 0.0f;
+    situation.m_itemWanted = survey.m_chosenItem >= 0;
+    situation.m_behind = static_cast<int>(survey.m_stragglers.size());
+    situation.m_carriersBehind = survey.m_hasTruck ? survey.m_carriersBehind : 0;
     situation.m_headingToTruck = m_goal == BotGoal::TRUCK;
     BotGoal goal = ChooseBotGoal(situation);
-    if (goal == BotGoal::REGROUP && straggler < 0)
+    if (goal == BotGoal::REGROUP && survey.m_chosenStraggler < 0)
         goal = BotGoal::TRUCK;
+    return goal;
+}
 
-    int goalNode = NavGrid::NONE;
-    // What is logged: the goal and its target when they change, not every step of a moving item.
-    std::string decision, detail;
-    m_goal = goal;
-    m_hasGoal = goal != BotGoal::WAIT;
-    if (goal != BotGoal::REGROUP)
-        m_targetFollower = nullptr;
-    if (goal == BotGoal::ITEM)
-    {
-        const SeenItem& item = seen[static_cast<size_t>(chosen)];
-        m_targetItem = item.m_object.Get();
-        m_goalPoint = item.m_view.m_position;
-        goalNode = item.m_node;
-        m_standPoint = m_grid.GetNode(goalNode).m_position;
-        const bool offTheWay = glm::length(Flat(m_goalPoint - m_standPoint)) > OFF_THE_WAY;
-        // The counter's face is the side of the place to stand that has no step towards the item; a
-        // body stands a little back from it, or it rubs on the counter's corners on the way in.
-        m_face = m_grid.BlockedSideToward(goalNode, m_goalPoint - m_standPoint);
-        m_standPoint -= m_face * STAND_BACK;
-        if (m_face == glm::vec3(0.0f))
-            m_face = Flat(m_goalPoint - m_standPoint);
-        // Knocked off its shelf (or put on one): the runs past it start afresh.
-        if (offTheWay != m_itemOffTheWay)
-            m_sweeping = false;
-        m_itemOffTheWay = offTheWay;
-        decision = "go to item " + item.m_object->Name();
-        detail = Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
-    }
-    else if (goal == BotGoal::TRUCK)
-    {
-        m_targetItem = nullptr;
-        m_goalPoint = truck;
-        goalNode = truckNode;
-        decision = "go to the truck";
-        detail = " with " + std::to_string(carriers) + " of " + std::to_string(crowd) + " carrying";
-    }
-    else if (goal == BotGoal::REGROUP)
-    {
-        const Follower& f = *behind[static_cast<size_t>(straggler)];
-        m_targetItem = nullptr;
-        if (m_targetFollower.Get() != f.m_object.Get())
-            m_regroupSince = now;
-        m_targetFollower = f.m_object.Get();
-        m_goalPoint = f.m_position;
-        goalNode = m_grid.NodeNear(f.m_position, 2.0f, 3.0f);
-        decision = "go back for " + f.m_object->Name() + ", left behind";
-        detail = " with " + std::to_string(behind.size()) + " of " + std::to_string(crowd) + " behind, " +
-                 std::to_string(carriersBehind) + " of " + std::to_string(carriers) + " carrying" +
-                 Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
-    }
-    else
-    {
-        m_targetItem = nullptr;
-        decision = "wait: nothing to fetch";
-    }
-    if (decision != m_lastDecision)
-    {
-        platform::Log::Line("autoplay: " + decision + detail);
-        m_lastDecision = decision;
-        m_progressMark = leader;
-        m_progressSince = now;
+AutoPlayer::Decision AutoPlayer::TakeItem(const Survey& survey)
+{
+    const SeenItem& item = survey.m_seen[static_cast<size_t>(survey.m_chosenItem)];
+    Decision decision;
+    m_targetItem = item.m_object.Get();
+    m_goalPoint = item.m_view.m_position;
+    decision.m_node = item.m_node;
+    m_standPoint = m_grid.GetNode(decision.m_node).m_position;
+    const bool offTheWay = glm::length(Flat(m_goalPoint - m_standPoint)) > OFF_THE_WAY;
+    // The counter's face is the side of the place to stand that has no step towards the item; a
+    // body stands a little back from it, or it rubs on the counter's corners on the way in.
+    m_face = m_grid.BlockedSideToward(decision.m_node, m_goalPoint - m_standPoint);
+    m_standPoint -= m_face * STAND_BACK;
+    if (m_face == glm::vec3(0.0f))
+        m_face = Flat(m_goalPoint - m_standPoint);
+    // Knocked off its shelf (or put on one): the runs past it start afresh.
+    if (offTheWay != m_itemOffTheWay)
         m_sweeping = false;
-        m_sweepSince = -1.0;
-    }
-    m_path = from != NavGrid::NONE && goalNode != NavGrid::NONE ? m_grid.FindPath(from, goalNode)
-                                                                : std::vector<int>{};
-    m_pathIndex = 0;
+    m_itemOffTheWay = offTheWay;
+    decision.m_what = "go to item " + item.m_object->Name();
+    decision.m_detail = Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
+    return decision;
+}
+
+AutoPlayer::Decision AutoPlayer::TakeTruck(const Survey& survey)
+{
+    Decision decision;
+    m_targetItem = nullptr;
+    m_goalPoint = survey.m_truck;
+    decision.m_node = survey.m_truckNode;
+    decision.m_what = "go to the truck";
+    decision.m_detail =
+        " with " + std::to_string(survey.m_carriers) + " of " + std::to_string(survey.m_crowd) + " carrying";
+    return decision;
+}
+
+AutoPlayer::Decision AutoPlayer::TakeStraggler(const Survey& survey, double now)
+{
+    const Follower& f = *survey.m_behind[static_cast<size_t>(survey.m_chosenStraggler)];
+    Decision decision;
+    m_targetItem = nullptr;
+    if (m_targetFollower.Get() != f.m_object.Get())
+        m_regroupSince = now;
+    m_targetFollower = f.m_object.Get();
+    m_goalPoint = f.m_position;
+    decision.m_node = m_grid.NodeNear(f.m_position, 2.0f, 3.0f);
+    decision.m_what = "go back for " + f.m_object->Name() + ", left behind";
+    decision.m_detail =
+        " with " + std::to_string(survey.m_behind.size()) + " of " + std::to_string(survey.m_crowd) +
+        " behind, " + std::to_string(survey.m_carriersBehind) + " of " + std::to_string(survey.m_carriers) +
+        " carrying" + Format(" at (%.1f, %.1f, %.1f)", m_goalPoint.x, m_goalPoint.y, m_goalPoint.z);
+    return decision;
+}
+
+void AutoPlayer::NoteDecision(const Decision& decision, const glm::vec3& leader, double now)
+{
+    // What is logged: the goal and its target when they change, not every step of a moving item.
+    if (decision.m_what == m_lastDecision)
+        return;
+    platform::Log::Line("autoplay: " + decision.m_what + decision.m_detail);
+    m_lastDecision = decision.m_what;
+    m_progressMark = leader;
+    m_progressSince = now;
+    m_sweeping = false;
+    m_sweepSince = -1.0;
 }
 
 void AutoPlayer::WatchFollowers(const glm::vec3& leader, double now, int& crowd, int& carriers)
@@ -537,54 +585,19 @@ void AutoPlayer::Steer(GameScreen& game, double now)
     platform::Object* player = GameManager::Existing()->Player();
     const glm::vec3 leader = player->GetTransform().Position();
     EnsureGrid();
+    // A new plan a few times a second, or at once when a target was given up.
     if (now >= m_nextPlan)
     {
         m_nextPlan = now + PLAN_INTERVAL;
         Plan(game, leader, now);
     }
     // No headway for a while: the target is left alone and another one chosen.
-    if (glm::length(Flat(leader - m_progressMark)) > 1.0f)
-    {
-        m_progressMark = leader;
-        m_progressSince = now;
-    }
-    else if (m_hasGoal && now - m_progressSince > STUCK_SECONDS &&
-             !(m_goal == BotGoal::TRUCK && glm::length(Flat(m_goalPoint - leader)) < AT_THE_TRUCK))
-    {
-        if (platform::Object* item = m_targetItem.Get())
-            m_skipUntil[item] = now + SKIP_SECONDS;
-        if (platform::Object* follower = m_targetFollower.Get())
-            m_skipUntil[follower] = now + SKIP_SECONDS;
-        platform::Log::Line("autoplay: stuck, choosing again");
-        // Backwards and to one side, the other side next time: out of a jam against a corner.
-        const float side = (m_backOffs++ % 2 == 0) ? 1.0f : -1.0f;
-        const glm::vec3 back = -m_lastPush;
-        m_backOffDirection = back + side * glm::vec3(-back.z, 0.0f, back.x);
-        m_backOffUntil = now + BACK_OFF_SECONDS;
-        m_progressMark = leader;
-        m_progressSince = now;
-        m_nextPlan = now;
-    }
+    GiveUpWithoutHeadway(leader, now);
     // Up and down a shelf for long enough and nobody took it: the crowd's hands do not reach it.
-    if (m_hasGoal && m_sweepSince >= 0.0 && now - m_sweepSince > SWEEP_PATIENCE)
-    {
-        if (platform::Object* item = m_targetItem.Get())
-            m_skipUntil[item] = now + SKIP_SECONDS;
-        platform::Log::Line("autoplay: out of reach, choosing again");
-        m_sweepSince = -1.0;
-        m_sweeping = false;
-        m_nextPlan = now;
-    }
+    GiveUpOutOfReach(now);
     // Gone back for someone for long enough and they do not come along: others first.
-    if (m_goal == BotGoal::REGROUP && now - m_regroupSince > REGROUP_PATIENCE)
-    {
-        if (platform::Object* follower = m_targetFollower.Get())
-            m_skipUntil[follower] = now + SKIP_SECONDS;
-        platform::Log::Line("autoplay: they do not come along, choosing again");
-        m_targetFollower = nullptr;
-        m_regroupSince = now;
-        m_nextPlan = now;
-    }
+    GiveUpOnTheStraggler(now);
+    // Nothing to do, or backing off from a jam.
     if (!m_hasGoal)
     {
         PushTowards(glm::vec3(0.0f), 0.0f);
@@ -596,32 +609,95 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         return;
     }
     // Along the path: a few nodes past the nearest one ahead, then the goal itself.
-    // (An item on a counter is aimed at where the crowd stands to reach it, not into the counter.)
-    glm::vec3 aim = m_goal == BotGoal::ITEM && m_itemOffTheWay ? m_standPoint : m_goalPoint;
-    if (!m_path.empty())
-    {
-        size_t nearest = m_pathIndex;
-        float best = std::numeric_limits<float>::max();
-        for (size_t i = m_pathIndex; i < std::min(m_path.size(), m_pathIndex + 8); ++i)
-        {
-            const float d = glm::length(Flat(m_grid.GetNode(m_path[i]).m_position - leader));
-            if (d < best)
-            {
-                best = d;
-                nearest = i;
-            }
-        }
-        m_pathIndex = nearest;
-        // The farthest of the next few that the leader's body walks to straight, so it does not cut
-        // a counter's corner; past the path's end is the aim itself.
-        auto pointAt = [&](size_t i)
-        { return i < m_path.size() ? m_grid.GetNode(m_path[i]).m_position : aim; };
-        size_t ahead = std::min(m_pathIndex + LOOKAHEAD_NODES, m_path.size());
-        while (ahead > m_pathIndex + 1 && !m_grid.WalksStraight(leader, pointAt(ahead), BODY_HALF_WIDTH))
-            --ahead;
-        aim = pointAt(ahead);
-    }
+    glm::vec3 aim = AimAlongThePath(leader);
     // Close to an item the leader runs on past it, so the crowd behind sweeps over it and grabs it.
+    aim = SweepPastTheItem(leader, aim, now);
+    // The thumb pushes that way.
+    const glm::vec3 towards = Flat(aim - leader);
+    if (glm::length(towards) > 1e-3f)
+        m_lastPush = glm::normalize(towards);
+    PushTowards(towards, glm::length(towards) > ARRIVED ? 1.0f : 0.0f);
+}
+
+void AutoPlayer::GiveUpWithoutHeadway(const glm::vec3& leader, double now)
+{
+    if (glm::length(Flat(leader - m_progressMark)) > 1.0f)
+    {
+        m_progressMark = leader;
+        m_progressSince = now;
+        return;
+    }
+    if (!m_hasGoal || now - m_progressSince <= STUCK_SECONDS ||
+        (m_goal == BotGoal::TRUCK && glm::length(Flat(m_goalPoint - leader)) < AT_THE_TRUCK))
+        return;
+    if (platform::Object* item = m_targetItem.Get())
+        m_skipUntil[item] = now + SKIP_SECONDS;
+    if (platform::Object* follower = m_targetFollower.Get())
+        m_skipUntil[follower] = now + SKIP_SECONDS;
+    platform::Log::Line("autoplay: stuck, choosing again");
+    // Backwards and to one side, the other side next time: out of a jam against a corner.
+    const float side = (m_backOffs++ % 2 == 0) ? 1.0f : -1.0f;
+    const glm::vec3 back = -m_lastPush;
+    m_backOffDirection = back + side * glm::vec3(-back.z, 0.0f, back.x);
+    m_backOffUntil = now + BACK_OFF_SECONDS;
+    m_progressMark = leader;
+    m_progressSince = now;
+    m_nextPlan = now;
+}
+
+void AutoPlayer::GiveUpOutOfReach(double now)
+{
+    if (!m_hasGoal || m_sweepSince < 0.0 || now - m_sweepSince <= SWEEP_PATIENCE)
+        return;
+    if (platform::Object* item = m_targetItem.Get())
+        m_skipUntil[item] = now + SKIP_SECONDS;
+    platform::Log::Line("autoplay: out of reach, choosing again");
+    m_sweepSince = -1.0;
+    m_sweeping = false;
+    m_nextPlan = now;
+}
+
+void AutoPlayer::GiveUpOnTheStraggler(double now)
+{
+    if (m_goal != BotGoal::REGROUP || now - m_regroupSince <= REGROUP_PATIENCE)
+        return;
+    if (platform::Object* follower = m_targetFollower.Get())
+        m_skipUntil[follower] = now + SKIP_SECONDS;
+    platform::Log::Line("autoplay: they do not come along, choosing again");
+    m_targetFollower = nullptr;
+    m_regroupSince = now;
+    m_nextPlan = now;
+}
+
+glm::vec3 AutoPlayer::AimAlongThePath(const glm::vec3& leader)
+{
+    // (An item on a counter is aimed at where the crowd stands to reach it, not into the counter.)
+    const glm::vec3 aim = m_goal == BotGoal::ITEM && m_itemOffTheWay ? m_standPoint : m_goalPoint;
+    if (m_path.empty())
+        return aim;
+    size_t nearest = m_pathIndex;
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = m_pathIndex; i < std::min(m_path.size(), m_pathIndex + 8); ++i)
+    {
+        const float d = glm::length(Flat(m_grid.GetNode(m_path[i]).m_position - leader));
+        if (d < best)
+        {
+            best = d;
+            nearest = i;
+        }
+    }
+    m_pathIndex = nearest;
+    // The farthest of the next few that the leader's body walks to straight, so it does not cut
+    // a counter's corner; past the path's end is the aim itself.
+    auto pointAt = [&](size_t i) { return i < m_path.size() ? m_grid.GetNode(m_path[i]).m_position : aim; };
+    size_t ahead = std::min(m_pathIndex + LOOKAHEAD_NODES, m_path.size());
+    while (ahead > m_pathIndex + 1 && !m_grid.WalksStraight(leader, pointAt(ahead), BODY_HALF_WIDTH))
+        --ahead;
+    return pointAt(ahead);
+}
+
+glm::vec3 AutoPlayer::SweepPastTheItem(const glm::vec3& leader, glm::vec3 aim, double now)
+{
     if (m_goal == BotGoal::ITEM && m_itemOffTheWay)
     {
         // Once beside a shelf (by the path: the shelf may stand between) the leader runs along its
@@ -663,10 +739,7 @@ void AutoPlayer::Steer(GameScreen& game, double now)
         if (m_sweeping && glm::length(Flat(aim - leader)) < 2.0f * ARRIVED)
             m_sweeping = false;
     }
-    const glm::vec3 towards = Flat(aim - leader);
-    if (glm::length(towards) > 1e-3f)
-        m_lastPush = glm::normalize(towards);
-    PushTowards(towards, glm::length(towards) > ARRIVED ? 1.0f : 0.0f);
+    return aim;
 }
 
 void AutoPlayer::PushTowards(const glm::vec3& direction, float deflection)

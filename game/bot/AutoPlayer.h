@@ -113,6 +113,38 @@ private:
         glm::vec3 m_heldAt{0.0f}; // where it was last found left behind
     };
 
+    // What one plan looks at: where the leader can walk, the goods, the truck and the crowd.
+    struct Survey
+    {
+        std::vector<platform::Object*> m_roots;
+        int m_from = NavGrid::NONE;
+        std::vector<float> m_costs;
+        std::vector<SeenItem> m_seen;
+        std::vector<BotItem> m_items;
+        std::vector<float> m_itemCosts;
+        int m_chosenItem = -1;
+        glm::vec3 m_truck{0.0f};
+        bool m_hasTruck = false;
+        int m_truckNode = NavGrid::NONE;
+        int m_crowd = 0;
+        int m_carriers = 0;
+        std::vector<BotStraggler> m_stragglers;
+        std::vector<float> m_stragglerCosts;
+        std::vector<const Follower*> m_behind;
+        int m_carriersBehind = 0;
+        int m_chosenStraggler = -1;
+
+        // The cost of walking to a node from the leader's; unreachable without either.
+        float CostTo(int node) const;
+    };
+    // A goal taken: the node to walk to and what the log says of it.
+    struct Decision
+    {
+        int m_node = NavGrid::NONE;
+        std::string m_what;
+        std::string m_detail;
+    };
+
     void GameplayEvents_GameStarted() { m_playing = true; }
     void GameplayEvents_TimeOut() { m_playing = false; }
 
@@ -127,6 +159,22 @@ private:
     void Steer(GameScreen& game, double now);
     void EnsureGrid();
     void Plan(GameScreen& game, const glm::vec3& leader, double now);
+    // The phases of a plan, in order.
+    void SurveyItems(Survey& survey, const glm::vec3& leader, double now);
+    void SurveyTruck(Survey& survey);
+    void SurveyStragglers(Survey& survey, const glm::vec3& leader, double now);
+    int ChooseItem(const Survey& survey) const;
+    BotGoal ChooseGoal(const Survey& survey, GameScreen& game, const glm::vec3& leader, double now) const;
+    Decision TakeItem(const Survey& survey);
+    Decision TakeTruck(const Survey& survey);
+    Decision TakeStraggler(const Survey& survey, double now);
+    void NoteDecision(const Decision& decision, const glm::vec3& leader, double now);
+    // The phases of a step of steering, in order.
+    void GiveUpWithoutHeadway(const glm::vec3& leader, double now);
+    void GiveUpOutOfReach(double now);
+    void GiveUpOnTheStraggler(double now);
+    glm::vec3 AimAlongThePath(const glm::vec3& leader);
+    glm::vec3 SweepPastTheItem(const glm::vec3& leader, glm::vec3 aim, double now);
     std::vector<SeenItem> LookAtItems(const std::vector<platform::Object*>& roots);
     bool FindTruck(const std::vector<platform::Object*>& roots, glm::vec3& at) const;
     // Playing casually: leaves out the items the player does not know of.

@@ -77,33 +77,47 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
     if (bounds.IsEmpty() || !(settings.m_cellSize > 0.0f) || !Finite(bounds.m_min) || !Finite(bounds.m_max))
         return grid;
     // Past the caps the grid keeps the middle of the area and its lowest part.
-    const float side = MAX_COLUMNS_PER_SIDE * settings.m_cellSize;
-    for (int axis : {0, 2})
-        if (grid.m_bounds.m_max[axis] - grid.m_bounds.m_min[axis] > side)
-        {
-            const float middle = 0.5f * grid.m_bounds.m_min[axis] + 0.5f * grid.m_bounds.m_max[axis];
-            grid.m_bounds.m_min[axis] = middle - 0.5f * side;
-            grid.m_bounds.m_max[axis] = middle + 0.5f * side;
-        }
-    grid.m_bounds.m_max.y = std::min(grid.m_bounds.m_max.y, grid.m_bounds.m_min.y + MAX_HEIGHT);
-    grid.m_columnsX = std::min(
-        MAX_COLUMNS_PER_SIDE,
-        static_cast<int>(std::ceil((grid.m_bounds.m_max.x - grid.m_bounds.m_min.x) / settings.m_cellSize)));
-    grid.m_columnsZ = std::min(
-        MAX_COLUMNS_PER_SIDE,
-        static_cast<int>(std::ceil((grid.m_bounds.m_max.z - grid.m_bounds.m_min.z) / settings.m_cellSize)));
-    const float top = grid.m_bounds.m_max.y + 1.0f;
-    const float bottom = grid.m_bounds.m_min.y - 1.0f;
-    const glm::vec3 down(0, -1, 0), up(0, 1, 0);
-
+    grid.FitColumnsToTheCaps();
     // Standing surfaces of every column, highest first, each with free height above it.
-    grid.m_columnStart.assign(static_cast<size_t>(grid.m_columnsX * grid.m_columnsZ) + 1, 0);
-    for (int z = 0; z < grid.m_columnsZ; ++z)
-        for (int x = 0; x < grid.m_columnsX; ++x)
+    grid.FindSurfaces(world, layerMask);
+    // Straight links first, then diagonals that do not cut a corner.
+    grid.LinkNeighbours(world, layerMask, false);
+    grid.LinkNeighbours(world, layerMask, true);
+    // Cost: a node missing links lies against a wall or an edge; its neighbours a little less so.
+    grid.WeighEdges();
+    return grid;
+}
+
+void NavGrid::FitColumnsToTheCaps()
+{
+    const float side = MAX_COLUMNS_PER_SIDE * m_settings.m_cellSize;
+    for (int axis : {0, 2})
+        if (m_bounds.m_max[axis] - m_bounds.m_min[axis] > side)
         {
-            grid.m_columnStart[static_cast<size_t>(grid.ColumnIndex(x, z))] =
-                static_cast<int>(grid.m_nodes.size());
-            const glm::vec2 c = grid.ColumnCentre(x, z);
+            const float middle = 0.5f * m_bounds.m_min[axis] + 0.5f * m_bounds.m_max[axis];
+            m_bounds.m_min[axis] = middle - 0.5f * side;
+            m_bounds.m_max[axis] = middle + 0.5f * side;
+        }
+    m_bounds.m_max.y = std::min(m_bounds.m_max.y, m_bounds.m_min.y + MAX_HEIGHT);
+    m_columnsX =
+        std::min(MAX_COLUMNS_PER_SIDE,
+                 static_cast<int>(std::ceil((m_bounds.m_max.x - m_bounds.m_min.x) / m_settings.m_cellSize)));
+    m_columnsZ =
+        std::min(MAX_COLUMNS_PER_SIDE,
+                 static_cast<int>(std::ceil((m_bounds.m_max.z - m_bounds.m_min.z) / m_settings.m_cellSize)));
+}
+
+void NavGrid::FindSurfaces(platform::PhysicsWorld& world, uint32_t layerMask)
+{
+    const float top = m_bounds.m_max.y + 1.0f;
+    const float bottom = m_bounds.m_min.y - 1.0f;
+    const glm::vec3 down(0, -1, 0), up(0, 1, 0);
+    m_columnStart.assign(static_cast<size_t>(m_columnsX * m_columnsZ) + 1, 0);
+    for (int z = 0; z < m_columnsZ; ++z)
+        for (int x = 0; x < m_columnsX; ++x)
+        {
+            m_columnStart[static_cast<size_t>(ColumnIndex(x, z))] = static_cast<int>(m_nodes.size());
+            const glm::vec2 c = ColumnCentre(x, z);
             float y = top;
             // The last surface met above: a ray that starts inside a collider (a ramp's foot sunk into
             // the floor) does not see it, so the headroom of a lower surface is also measured to this.
@@ -123,102 +137,105 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
                 y = h - SKIN;
                 const float headroom = ceiling - h;
                 ceiling = h;
-                if (hit.m_normal.y < settings.m_minNormalY || headroom < settings.m_clearance)
+                if (hit.m_normal.y < m_settings.m_minNormalY || headroom < m_settings.m_clearance)
                     continue;
                 platform::RaycastHit above;
-                if (CastStatic(world, glm::vec3(c.x, h + 0.05f, c.y), up, settings.m_clearance - 0.05f,
+                if (CastStatic(world, glm::vec3(c.x, h + 0.05f, c.y), up, m_settings.m_clearance - 0.05f,
                                layerMask, above))
                     continue;
                 Node node;
                 node.m_position = glm::vec3(c.x, h, c.y);
-                grid.m_nodes.push_back(node);
+                m_nodes.push_back(node);
             }
         }
-    grid.m_columnStart.back() = static_cast<int>(grid.m_nodes.size());
+    m_columnStart.back() = static_cast<int>(m_nodes.size());
+}
 
+int NavGrid::StepTarget(const Node& node, int nx, int nz, float maxStep) const
+{
     // The neighbour surface a node steps to, if any: the one nearest in height within a step.
-    auto stepTarget = [&](const Node& node, int nx, int nz, float maxStep)
+    if (nx < 0 || nz < 0 || nx >= m_columnsX || nz >= m_columnsZ)
+        return NONE;
+    const int column = ColumnIndex(nx, nz);
+    int best = NONE;
+    float bestRise = maxStep;
+    for (int m = m_columnStart[column]; m < m_columnStart[column + 1]; ++m)
     {
-        if (nx < 0 || nz < 0 || nx >= grid.m_columnsX || nz >= grid.m_columnsZ)
-            return NONE;
-        const int column = grid.ColumnIndex(nx, nz);
-        int best = NONE;
-        float bestRise = maxStep;
-        for (int m = grid.m_columnStart[column]; m < grid.m_columnStart[column + 1]; ++m)
+        const float rise = std::abs(m_nodes[static_cast<size_t>(m)].m_position.y - node.m_position.y);
+        if (rise <= bestRise)
         {
-            const float rise =
-                std::abs(grid.m_nodes[static_cast<size_t>(m)].m_position.y - node.m_position.y);
-            if (rise <= bestRise)
-            {
-                bestRise = rise;
-                best = m;
-            }
+            bestRise = rise;
+            best = m;
         }
-        return best;
-    };
+    }
+    return best;
+}
+
+bool NavGrid::ClearBetween(platform::PhysicsWorld& world, uint32_t layerMask, const Node& a,
+                           const Node& b) const
+{
     // Nothing solid between the two nodes at knee height, looked at from both ends (a ray that starts
     // inside a collider does not see it).
-    auto clear = [&](const Node& a, const Node& b)
-    {
-        const glm::vec3 from = a.m_position + glm::vec3(0, settings.m_probeHeight, 0);
-        const glm::vec3 to = b.m_position + glm::vec3(0, settings.m_probeHeight, 0);
-        const float length = glm::length(to - from);
-        const glm::vec3 direction = (to - from) / length;
-        platform::RaycastHit hit;
-        return !CastStatic(world, from, direction, length, layerMask, hit) &&
-               !CastStatic(world, to, -direction, length, layerMask, hit);
-    };
+    const glm::vec3 from = a.m_position + glm::vec3(0, m_settings.m_probeHeight, 0);
+    const glm::vec3 to = b.m_position + glm::vec3(0, m_settings.m_probeHeight, 0);
+    const float length = glm::length(to - from);
+    const glm::vec3 direction = (to - from) / length;
+    platform::RaycastHit hit;
+    return !CastStatic(world, from, direction, length, layerMask, hit) &&
+           !CastStatic(world, to, -direction, length, layerMask, hit);
+}
 
-    // Straight links first, then diagonals that do not cut a corner.
-    for (int pass = 0; pass < 2; ++pass)
-        for (int z = 0; z < grid.m_columnsZ; ++z)
-            for (int x = 0; x < grid.m_columnsX; ++x)
+void NavGrid::LinkNeighbours(platform::PhysicsWorld& world, uint32_t layerMask, bool diagonals)
+{
+    for (int z = 0; z < m_columnsZ; ++z)
+        for (int x = 0; x < m_columnsX; ++x)
+        {
+            const int column = ColumnIndex(x, z);
+            for (int n = m_columnStart[column]; n < m_columnStart[column + 1]; ++n)
             {
-                const int column = grid.ColumnIndex(x, z);
-                for (int n = grid.m_columnStart[column]; n < grid.m_columnStart[column + 1]; ++n)
+                // Each pair once: towards +x, +z and the two diagonals ahead in z.
+                for (int direction : diagonals ? std::array<int, 2>{4, 5} : std::array<int, 2>{0, 2})
                 {
-                    // Each pair once: towards +x, +z and the two diagonals ahead in z.
-                    for (int direction : pass == 0 ? std::array<int, 2>{0, 2} : std::array<int, 2>{4, 5})
+                    Node& node = m_nodes[static_cast<size_t>(n)];
+                    const glm::ivec2 o = OFFSETS[static_cast<size_t>(direction)];
+                    const float maxStep = diagonals ? m_settings.m_maxStep * 1.5f : m_settings.m_maxStep;
+                    const int m = StepTarget(node, x + o.x, z + o.y, maxStep);
+                    if (m == NONE)
+                        continue;
+                    Node& other = m_nodes[static_cast<size_t>(m)];
+                    if (diagonals)
                     {
-                        Node& node = grid.m_nodes[static_cast<size_t>(n)];
-                        const glm::ivec2 o = OFFSETS[static_cast<size_t>(direction)];
-                        const float maxStep = pass == 0 ? settings.m_maxStep : settings.m_maxStep * 1.5f;
-                        const int m = stepTarget(node, x + o.x, z + o.y, maxStep);
-                        if (m == NONE)
+                        const auto parts = DIAGONAL_PARTS[static_cast<size_t>(direction - 4)];
+                        bool corner = true;
+                        for (int part : parts)
+                            corner = corner && node.m_links[static_cast<size_t>(part)] != NONE &&
+                                     other.m_links[static_cast<size_t>(Opposite(part))] != NONE;
+                        if (!corner)
                             continue;
-                        Node& other = grid.m_nodes[static_cast<size_t>(m)];
-                        if (pass == 1)
-                        {
-                            const auto parts = DIAGONAL_PARTS[static_cast<size_t>(direction - 4)];
-                            bool corner = true;
-                            for (int part : parts)
-                                corner = corner && node.m_links[static_cast<size_t>(part)] != NONE &&
-                                         other.m_links[static_cast<size_t>(Opposite(part))] != NONE;
-                            if (!corner)
-                                continue;
-                        }
-                        if (!clear(node, other))
-                            continue;
-                        node.m_links[static_cast<size_t>(direction)] = m;
-                        other.m_links[static_cast<size_t>(Opposite(direction))] = n;
                     }
+                    if (!ClearBetween(world, layerMask, node, other))
+                        continue;
+                    node.m_links[static_cast<size_t>(direction)] = m;
+                    other.m_links[static_cast<size_t>(Opposite(direction))] = n;
                 }
             }
+        }
+}
 
-    // Cost: a node missing links lies against a wall or an edge; its neighbours a little less so.
-    std::vector<float> missing(grid.m_nodes.size(), 0.0f);
-    for (size_t i = 0; i < grid.m_nodes.size(); ++i)
-        for (int link : grid.m_nodes[i].m_links)
+void NavGrid::WeighEdges()
+{
+    std::vector<float> missing(m_nodes.size(), 0.0f);
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        for (int link : m_nodes[i].m_links)
             missing[i] += link == NONE ? 1.0f : 0.0f;
-    for (size_t i = 0; i < grid.m_nodes.size(); ++i)
+    for (size_t i = 0; i < m_nodes.size(); ++i)
     {
         float near = 0.0f;
-        for (int link : grid.m_nodes[i].m_links)
+        for (int link : m_nodes[i].m_links)
             if (link != NONE)
                 near = std::max(near, missing[static_cast<size_t>(link)]);
-        grid.m_nodes[i].m_costFactor = 1.0f + settings.m_edgePenalty * (missing[i] + 0.5f * near);
+        m_nodes[i].m_costFactor = 1.0f + m_settings.m_edgePenalty * (missing[i] + 0.5f * near);
     }
-    return grid;
 }
 
 NavGrid::Bounds NavGrid::StaticBounds(const std::vector<platform::Object*>& roots)

@@ -102,6 +102,14 @@ public:
     float StepCost(int from, int to) const;
 
 private:
+    // The phases of Build, in order.
+    void FitColumnsToTheCaps();
+    void FindSurfaces(platform::PhysicsWorld& world, uint32_t layerMask);
+    void LinkNeighbours(platform::PhysicsWorld& world, uint32_t layerMask, bool diagonals);
+    void WeighEdges();
+    int StepTarget(const Node& node, int nx, int nz, float maxStep) const;
+    bool ClearBetween(platform::PhysicsWorld& world, uint32_t layerMask, const Node& a, const Node& b) const;
+
     int ColumnIndex(int x, int z) const { return z * m_columnsX + x; }
     glm::vec2 ColumnCentre(int x, int z) const;
 

@@ -276,8 +276,7 @@ platform::Sequence FlockAgentPawn::ApplyForceOverDuration(glm::vec3 force, float
     {
         if (m_rigidbody)
             m_rigidbody->AddForce(force, platform::Rigidbody::ForceMode::FORCE);
-        co_await platform::WaitFrame{};
-        elapsed += GetObject().GetEngine().GetTime().DeltaTime();
+        elapsed += co_await platform::WaitFrame{};
     }
 }
 

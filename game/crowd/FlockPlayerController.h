@@ -21,9 +21,6 @@ class FlockAgentPawn;
 class FlockPlayerController : public FlockController
 {
 public:
-    static constexpr float DEAD_ZONE_RADIUS = 60.0f;
-    static constexpr float MAX_RADIUS = 150.0f;
-    static constexpr float DRAG_RADIUS = 350.0f;
     static constexpr float LEASH_DISTANCE = 4.0f;
     static constexpr const char* FIRST_MOVE_TEXT = "COLLECT ITEMS";
 

@@ -131,24 +131,23 @@ void DeliveryZone::AnimateTruckDrivingOff()
     // The truck's own animation would put it back in place every frame, this one included.
     animator->SetEnabled(false);
     GetObject().GetEngine().Destroy(animator);
-    StartSequence(DriveOff(root));
+    // Asked for from outside a frame hook (the end sequence, a binding): it starts with this frame's
+    // step, and each later frame's comes with its wait.
+    StartSequence(DriveOff(root, GetObject().GetEngine().GetTime().DeltaTime()));
 }
 
-platform::Sequence DeliveryZone::DriveOff(platform::Ref<platform::Transform> root)
+platform::Sequence DeliveryZone::DriveOff(platform::Ref<platform::Transform> root, float step)
 {
-    platform::Engine& engine = GetObject().GetEngine();
     float timer = 0.0f;
     do
     {
-        const float dt = engine.GetTime().DeltaTime();
-        timer += dt;
+        timer += step;
         if (platform::Transform* r = root.Get())
-            r->SetLocalPosition(r->LocalPosition() + glm::vec3(-1.0f, 0.0f, 0.0f) * DRIVE_OFF_SPEED * dt);
-        co_await platform::WaitFrame{};
+            r->SetLocalPosition(r->LocalPosition() + glm::vec3(-1.0f, 0.0f, 0.0f) * DRIVE_OFF_SPEED * step);
+        step = co_await platform::WaitFrame{};
     } while (timer < DRIVE_OFF_STRAIGHT_TIME);
     for (;;)
     {
-        const float dt = engine.GetTime().DeltaTime();
         platform::Transform* r = root.Get();
         if (!r)
             co_return;
@@ -159,12 +158,12 @@ platform::Sequence DeliveryZone::DriveOff(platform::Ref<platform::Transform> roo
         const glm::vec3 axis = glm::cross(right, forward);
         if (angle > 1e-5f && glm::length(axis) > 1e-6f)
         {
-            const float step = std::min(angle, DRIVE_OFF_TURN_RATE * dt);
-            r->SetRotation(glm::angleAxis(step, glm::normalize(axis)) * r->Rotation());
+            const float turn = std::min(angle, DRIVE_OFF_TURN_RATE * step);
+            r->SetRotation(glm::angleAxis(turn, glm::normalize(axis)) * r->Rotation());
         }
         const glm::vec3 b = m_bin ? m_bin->Right() : r->Right();
-        r->SetPosition(r->Position() + glm::vec3(-b.x, 0.0f, -b.z) * DRIVE_OFF_SPEED * dt);
-        co_await platform::WaitFrame{};
+        r->SetPosition(r->Position() + glm::vec3(-b.x, 0.0f, -b.z) * DRIVE_OFF_SPEED * step);
+        step = co_await platform::WaitFrame{};
     }
 }
 

@@ -76,7 +76,7 @@ protected:
 private:
     void SpawnEffect(const platform::TemplateRef& effect);
     platform::Sequence EndOfTutorial();
-    platform::Sequence DriveOff(platform::Ref<platform::Transform> root);
+    platform::Sequence DriveOff(platform::Ref<platform::Transform> root, float step);
     platform::Sequence AttachToTruckSequence(platform::Ref<platform::Component> pawn);
 
     bool m_truckHasDrivenIn = false;

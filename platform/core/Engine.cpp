@@ -23,7 +23,7 @@ constexpr double STEP_EPSILON = 1e-9;
 
 Engine::Engine(Config config)
     : m_config(std::move(config)), m_random(m_config.m_seed),
-      m_sequences(m_time.m_time, m_time.m_unscaledTime, m_time.m_frameCount)
+      m_sequences(m_time.m_time, m_time.m_unscaledTime, m_time.m_frameCount, m_time.m_deltaTime)
 {
     if (s_current)
         throw std::logic_error("only one engine may run in a process");

@@ -58,11 +58,11 @@ std::suspend_always Sequence::promise_type::await_transform(WaitUnscaledSeconds 
     return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(WaitFrame)
+Sequence::promise_type::FrameAwaiter Sequence::promise_type::await_transform(WaitFrame)
 {
     m_wait = Wait::FRAME;
     m_frameBegun = m_scheduler->m_frame;
-    return {};
+    return FrameAwaiter{{}, &m_scheduler->m_step};
 }
 
 std::suspend_always Sequence::promise_type::await_transform(WaitSequence w)
@@ -99,8 +99,8 @@ Sequence::~Sequence()
 }
 
 SequenceScheduler::SequenceScheduler(const double& scaledClock, const double& unscaledClock,
-                                     const uint64_t& frame)
-    : m_scaledClock(scaledClock), m_unscaledClock(unscaledClock), m_frame(frame)
+                                     const uint64_t& frame, const double& step)
+    : m_scaledClock(scaledClock), m_unscaledClock(unscaledClock), m_frame(frame), m_step(step)
 {
 }
 

@@ -32,6 +32,7 @@ struct WaitUnscaledSeconds
 {
     double m_seconds;
 };
+// co_await of it gives the step of the frame it resumes in, in scaled seconds, as a frame hook is given it.
 struct WaitFrame
 {
 };
@@ -64,7 +65,10 @@ public:
         bool m_hasOwner = false;
         std::exception_ptr m_error;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object()
+        {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -72,7 +76,12 @@ public:
 
         std::suspend_always await_transform(WaitSeconds w);
         std::suspend_always await_transform(WaitUnscaledSeconds w);
-        std::suspend_always await_transform(WaitFrame);
+        struct FrameAwaiter : std::suspend_always
+        {
+            const double* m_step;
+            float await_resume() const noexcept { return static_cast<float>(*m_step); }
+        };
+        FrameAwaiter await_transform(WaitFrame);
         std::suspend_always await_transform(WaitSequence w);
         // co_await of a sequence value starts it beside this one (same owner) and waits for its end.
         std::suspend_always await_transform(Sequence child);
@@ -101,7 +110,9 @@ private:
 class SequenceScheduler
 {
 public:
-    SequenceScheduler(const double& scaledClock, const double& unscaledClock, const uint64_t& frame);
+    // step: the scaled time of the frame under way, which a wait of one frame hands to its sequence.
+    SequenceScheduler(const double& scaledClock, const double& unscaledClock, const uint64_t& frame,
+                      const double& step);
     ~SequenceScheduler();
 
     // Starts a sequence; owner may be nullptr for sequences that belong to no object.
@@ -136,6 +147,7 @@ private:
     const double& m_scaledClock;
     const double& m_unscaledClock;
     const uint64_t& m_frame;
+    const double& m_step;
     uint64_t m_nextId = 1;
     std::vector<std::unique_ptr<Entry>> m_entries; // in start order
     std::unordered_map<uint64_t, Entry*> m_byId;

@@ -385,48 +385,9 @@ ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& f
         throw LoadError(file, path, "overrides", "only a template instance has overrides");
     desc.m_name = name;
 
-    if (j.contains("tag"))
-    {
-        ctx.m_field = "tag";
-        Codec<std::string>::Read(j["tag"], desc.m_tag, ctx);
-    }
-    if (j.contains("layer"))
-    {
-        ctx.m_field = "layer";
-        const auto& l = j["layer"];
-        if (l.is_string())
-        {
-            desc.m_layer = m_engine.Layers().NameToLayer(l.get<std::string>());
-            if (desc.m_layer < 0)
-                ctx.Fail("unknown layer \"" + l.get<std::string>() + "\"");
-        }
-        else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < LayerTable::COUNT)
-            desc.m_layer = l.get<int>();
-        else
-            ctx.Fail("expected a layer name or a number from 0 to 31");
-    }
-    if (j.contains("active"))
-    {
-        ctx.m_field = "active";
-        Codec<bool>::Read(j["active"], desc.m_active, ctx);
-    }
-    if (j.contains("position"))
-    {
-        ctx.m_field = "position";
-        if (j["position"].is_number())
-            ctx.Fail("expected an array of 3 numbers");
-        ReadTransformVector(j["position"], desc.m_position, MAX_COORDINATE, ctx);
-    }
-    if (j.contains("rotation"))
-    {
-        ctx.m_field = "rotation";
-        Codec<glm::quat>::Read(j["rotation"], desc.m_rotation, ctx);
-    }
-    if (j.contains("scale"))
-    {
-        ctx.m_field = "scale";
-        ReadTransformVector(j["scale"], desc.m_scale, MAX_SCALE, ctx);
-    }
+    for (const char* key : {"tag", "layer", "active", "position", "rotation", "scale"})
+        if (j.contains(key))
+            ReadObjectField(key, j[key], desc, ctx);
     if (j.contains("components"))
         ParseComponents(desc, j["components"], file, path, childOffset);
     if (j.contains("children"))
@@ -439,6 +400,42 @@ ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& f
     if (j.contains("overrides"))
         ApplyOverrides(desc, j["overrides"], file, path, scopeOffset);
     return desc;
+}
+
+bool DataLoader::ReadObjectField(const std::string& key, const nlohmann::json& value, ObjectDesc& desc,
+                                 LoadContext& ctx) const
+{
+    ctx.m_field = key;
+    if (key == "tag")
+        Codec<std::string>::Read(value, desc.m_tag, ctx);
+    else if (key == "layer")
+    {
+        if (value.is_string())
+        {
+            desc.m_layer = m_engine.Layers().NameToLayer(value.get<std::string>());
+            if (desc.m_layer < 0)
+                ctx.Fail("unknown layer \"" + value.get<std::string>() + "\"");
+        }
+        else if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() < LayerTable::COUNT)
+            desc.m_layer = value.get<int>();
+        else
+            ctx.Fail("expected a layer name or a number from 0 to 31");
+    }
+    else if (key == "active")
+        Codec<bool>::Read(value, desc.m_active, ctx);
+    else if (key == "position")
+    {
+        if (value.is_number())
+            ctx.Fail("expected an array of 3 numbers");
+        ReadTransformVector(value, desc.m_position, MAX_COORDINATE, ctx);
+    }
+    else if (key == "rotation")
+        Codec<glm::quat>::Read(value, desc.m_rotation, ctx);
+    else if (key == "scale")
+        ReadTransformVector(value, desc.m_scale, MAX_SCALE, ctx);
+    else
+        return false;
+    return true;
 }
 
 void DataLoader::ApplyOverrides(ObjectDesc& instance, const nlohmann::json& overrides,
@@ -481,25 +478,10 @@ void DataLoader::ApplyOverrides(ObjectDesc& instance, const nlohmann::json& over
         for (auto& [key, value] : changes.items())
         {
             ctx.m_field = key;
-            if (key == "active")
-                Codec<bool>::Read(value, node->m_active, ctx);
-            else if (key == "tag")
-                Codec<std::string>::Read(value, node->m_tag, ctx);
-            else if (key == "position")
-            {
-                if (value.is_number())
-                    ctx.Fail("expected an array of 3 numbers");
-                ReadTransformVector(value, node->m_position, MAX_COORDINATE, ctx);
-            }
-            else if (key == "rotation")
-                Codec<glm::quat>::Read(value, node->m_rotation, ctx);
-            else if (key == "scale")
-            {
-                if (value.is_number())
-                    ctx.Fail("expected an array of 3 numbers");
-                ReadTransformVector(value, node->m_scale, MAX_SCALE, ctx);
-            }
-            else if (key == "components")
+            // What an override changes of an object is read as the object's own fields are.
+            if (ReadObjectField(key, value, *node, ctx))
+                continue;
+            if (key == "components")
             {
                 if (!value.is_object())
                     ctx.Fail("expected an object of component types");

@@ -102,6 +102,10 @@ private:
     // scopeOffset: how many template instances out from this object its own file's scope lies.
     ObjectDesc ParseObject(const nlohmann::json& j, const std::string& file, const std::string& parentPath,
                            int scopeOffset);
+    // An object's own field (tag, layer, active, position, rotation, scale), in an object or an
+    // override of one; false for any other key.
+    bool ReadObjectField(const std::string& key, const nlohmann::json& value, ObjectDesc& desc,
+                         LoadContext& ctx) const;
     void ApplyOverrides(ObjectDesc& instance, const nlohmann::json& overrides, const std::string& file,
                         const std::string& path, int scopeOffset);
     void ParseComponents(ObjectDesc& desc, const nlohmann::json& list, const std::string& file,

@@ -101,6 +101,32 @@ TEST_F(Sequences, ScaledWaitsStopWithTimeScaleZeroUnscaledOnesDoNot)
     EXPECT_EQ(scaled.m_frames.size(), 2u);
 }
 
+namespace
+{
+Sequence RecordSteps(std::vector<float>& steps)
+{
+    for (;;)
+        steps.push_back(co_await WaitFrame{});
+}
+} // namespace
+
+// A wait of one frame hands the sequence the step of the frame it resumes in: scaled, so none while
+// the time scale is 0.
+TEST_F(Sequences, AWaitOfOneFrameGivesTheStepOfTheFrameItResumesIn)
+{
+    std::vector<float> steps;
+    m_owner->StartSequence(RecordSteps(steps));
+    m_engine->SetFrameTime(0.25);
+    m_engine.Frames(1);
+    m_engine->SetFrameTime(0.125);
+    m_engine.Frames(1);
+    m_engine->GetTime().SetTimeScale(0.0f);
+    m_engine.Frames(1);
+    m_engine->GetTime().SetTimeScale(0.5f);
+    m_engine.Frames(1);
+    EXPECT_EQ(steps, (std::vector<float>{0.25f, 0.125f, 0.0f, 0.0625f}));
+}
+
 TEST_F(Sequences, AwaitingAnotherSequenceResumesInTheFrameItEnds)
 {
     Steps parent, child;

@@ -244,3 +244,51 @@ TEST_F(Data, TemplatesAndAssetsThatContainThemselvesAreRefused)
     }
     EXPECT_NE(e->Data().LoadAsset("a"), nullptr);
 }
+
+// An override changes an object's own fields as the object itself sets them: the same values, read
+// by the same rules (a number is a uniform scale, never a position), and refused with the same words.
+TEST_F(Data, AnOverrideReadsAnObjectsFieldsAsTheObjectDoes)
+{
+    const std::string fields =
+        R"("tag": "Goods", "layer": 3, "active": false, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2)";
+    Write("templates/Plain.json", R"({"name": "Plain", "children": [{"name": "Child"}]})");
+    Write("scenes/Both.json", R"({"objects": [{"name": "Own", )" + fields +
+                                  R"(}, {"name": "Made", "template": "Plain", "overrides": {"Child": {)" +
+                                  fields + "}}}]}");
+    const auto desc = Engine()->Data().LoadSceneDesc("Both");
+    ASSERT_EQ(desc->m_roots.size(), 2u);
+    const platform::ObjectDesc& own = desc->m_roots[0];
+    const platform::ObjectDesc& overridden = desc->m_roots[1].m_children.at(0);
+    EXPECT_EQ(overridden.m_tag, own.m_tag);
+    EXPECT_EQ(overridden.m_layer, own.m_layer);
+    EXPECT_EQ(overridden.m_active, own.m_active);
+    EXPECT_EQ(overridden.m_position, own.m_position);
+    EXPECT_EQ(overridden.m_rotation, own.m_rotation);
+    EXPECT_EQ(overridden.m_scale, glm::vec3(2.0f));
+    EXPECT_EQ(own.m_scale, glm::vec3(2.0f));
+
+    for (const char* bad : {R"("position": 5)", R"("layer": 40)"})
+    {
+        std::string messages[2];
+        const std::string scenes[2] = {
+            R"({"objects": [{"name": "A", )" + std::string(bad) + "}]}",
+            R"({"objects": [{"name": "A", "template": "Plain", "overrides": {"Child": {)" + std::string(bad) +
+                "}}}]}"};
+        for (int i = 0; i < 2; ++i)
+        {
+            Write("scenes/Bad.json", scenes[i]);
+            try
+            {
+                Engine()->Data().LoadSceneDesc("Bad");
+                ADD_FAILURE() << "loaded: " << scenes[i];
+            }
+            catch (const LoadError& error)
+            {
+                const std::string what = error.what();
+                messages[i] = what.substr(what.rfind(':') + 1);
+            }
+        }
+        EXPECT_FALSE(messages[0].empty()) << bad;
+        EXPECT_EQ(messages[0], messages[1]) << bad;
+    }
+}
