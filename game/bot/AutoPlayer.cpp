@@ -420,8 +420,7 @@ int AutoPlayer::ChooseItem(const Survey& survey) const
     return ChooseBotItem(survey.m_items, survey.m_itemCosts, survey.m_crowd, current);
 }
 
-BotGoal AutoPlayer::ChooseGoal(const Survey& survey, GameScreen& game, const glm::vec3& leader,
-                               double now) const
+BotGoal AutoPlayer::ChooseGoal(const Survey& survey, GameScreen& game, const glm::vec3& leader, double now)
 {
     BotSituation situation;
     situation.m_crowd = survey.m_crowd;

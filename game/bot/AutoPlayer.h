@@ -164,7 +164,7 @@ private:
     void SurveyTruck(Survey& survey);
     void SurveyStragglers(Survey& survey, const glm::vec3& leader, double now);
     int ChooseItem(const Survey& survey) const;
-    BotGoal ChooseGoal(const Survey& survey, GameScreen& game, const glm::vec3& leader, double now) const;
+    BotGoal ChooseGoal(const Survey& survey, GameScreen& game, const glm::vec3& leader, double now);
     Decision TakeItem(const Survey& survey);
     Decision TakeTruck(const Survey& survey);
     Decision TakeStraggler(const Survey& survey, double now);
