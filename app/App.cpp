@@ -47,11 +47,10 @@ extern "C" void OnStopSignal(int signal)
     s_stopSignal = signal;
 }
 
+} // namespace
+
 void CatchStopSignals()
 {
-    // SDL would install its own handlers for two of these when video starts; ours cover all three,
-    // headless runs too.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action = {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -60,6 +59,8 @@ void CatchStopSignals()
         sigaction(signal, &action, nullptr);
 }
 
+namespace
+{
 const char* SignalName(int signal)
 {
     switch (signal)
@@ -97,9 +98,12 @@ bool WriteScreenshot(platform::Engine& engine, const std::string& file)
 
 int Run(const Options& options)
 {
+    // SDL would install its own handlers for two of these when video starts; ours cover all three,
+    // headless runs too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchStopSignals();
     if (!options.m_logFile.empty() && !platform::Log::OpenFile(options.m_logFile))
         return 1;
-    CatchStopSignals();
     Options effective = options;
     if (!effective.m_headless && !platform::render::Window::DisplayAvailable())
     {
@@ -157,8 +161,21 @@ int Run(const Options& options)
         }
         else
         {
-            engine.SetStore(platform::KeyValueStore::OpenFile(savePath));
-            platform::Log::Line("save: " + savePath.string());
+            try
+            {
+                engine.SetStore(platform::KeyValueStore::OpenFile(savePath));
+                platform::Log::Line("save: " + savePath.string());
+            }
+            catch (const platform::KeyValueStore::NotWritable& e)
+            {
+                // A full disk: play on, from what the save holds when it can be read, and leave the
+                // file as it is.
+                bool copied = false;
+                engine.SetStore(platform::KeyValueStore::OpenCopyInMemory(savePath, copied));
+                platform::Log::Line(std::string("save: ") + e.what() + "; playing on a store in memory" +
+                                    (copied ? " that starts as a copy of it" : " that starts empty") +
+                                    ", and nothing of this run will be saved");
+            }
         }
         if (options.m_resetSave)
             engine.Store().DeleteAll();
@@ -239,6 +256,12 @@ int Run(const Options& options)
         }
         if (auto* window = engine.FindSystem<platform::render::Window>())
             WindowSettings::Save(engine.Store(), *window);
+        // Changes a failed write kept get one more try; what still cannot be written is lost, and
+        // the run says so rather than ending as if all were saved.
+        const bool saved = engine.Store().WritePending();
+        if (!saved)
+            platform::Log::Line("error: save " + engine.Store().Path().string() +
+                                ": the latest changes could not be written and are lost");
         engine.Store().Save();
         if (recorder)
             report.SetLedger(&recorder->Close());
@@ -251,7 +274,7 @@ int Run(const Options& options)
             recorded = recording.Write(options.m_recordFile);
         }
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        return shot && reported && recorded ? 0 : 1;
+        return shot && reported && recorded && saved && !platform::Log::FileFailed() ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

@@ -1,6 +1,7 @@
-// Checks every level scene of the level table (or the scenes named on the command line) and prints
-// what each is missing. Exit status: 0 when every level is complete, 1 when something is missing,
-// 2 for bad arguments.
+// Checks the level table against the scenes, then every level scene of the table (or only the scenes
+// named on the command line), and prints what each is missing or what keeps it from being played.
+// Exit status: 0 when every level is
+// complete, 1 when something is missing, 2 for bad arguments.
 #include "tools/LevelValidator.h"
 
 #include <iostream>
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
         if (arg == "--help")
         {
             std::cout << "Usage: validate-levels [--data DIR] [SCENE...]\n"
-                         "  checks the level scenes of the level table, or the named scenes\n";
+                         "  checks the level table and its level scenes, or the named scenes\n";
             return 0;
         }
         if (arg == "--data")
@@ -42,9 +43,18 @@ int main(int argc, char** argv)
         std::cerr << "validate-levels: no data folder at " << dataDir.string() << "\n";
         return 2;
     }
-    if (scenes.empty())
-        scenes = tools::LevelValidator::LevelScenes();
     tools::LevelValidator validator(dataDir);
+    bool tableFails = false;
+    if (scenes.empty())
+    {
+        const auto problems = validator.CheckTable();
+        for (const auto& p : problems)
+            std::cout << tools::LevelValidator::Describe(p) << "\n";
+        tableFails = !problems.empty();
+        std::cout << "the level table " << (tableFails ? "does not match the scenes" : "matches the scenes")
+                  << "\n";
+        scenes = validator.LevelScenes();
+    }
     int failed = 0;
     for (const std::string& scene : scenes)
     {
@@ -56,6 +66,6 @@ int main(int argc, char** argv)
         else
             ++failed;
     }
-    std::cout << failed << " of " << scenes.size() << " levels incomplete\n";
-    return failed ? 1 : 0;
+    std::cout << failed << " of " << scenes.size() << " levels incomplete or unplayable\n";
+    return failed || tableFails ? 1 : 0;
 }

@@ -205,7 +205,7 @@ void AutoPlayer::Tap(glm::vec2 at, const std::string& what)
 
 bool AutoPlayer::PlayIsOn(GameScreen& game) const
 {
-    GameManager* manager = GameManager::Instance();
+    const GameManager* manager = GameManager::Existing();
     return m_playing && manager && manager->GameIsPlaying() && manager->Player() &&
            GetObject().GetEngine().GetTime().TimeScale() > 0.0f && !Shown(game.m_ftueTapToContinueText.Get());
 }
@@ -213,9 +213,11 @@ bool AutoPlayer::PlayIsOn(GameScreen& game) const
 std::vector<platform::Object*> AutoPlayer::LevelRoots() const
 {
     std::vector<platform::Object*> roots;
-    GameManager* manager = GameManager::Instance();
-    for (ZendriGameplay::Chunk* chunk :
-         ZendriGameplay::ScenarioManager::Instance()->GetChunksForLevel(manager->LastLevelLoaded()))
+    const GameManager* manager = GameManager::Existing();
+    const ZendriGameplay::ScenarioManager* scenarios = ZendriGameplay::ScenarioManager::Existing();
+    if (!manager || !scenarios)
+        return roots;
+    for (ZendriGameplay::Chunk* chunk : scenarios->GetChunksForLevel(manager->LastLevelLoaded()))
         roots.push_back(&chunk->GetObject());
     return roots;
 }
@@ -226,17 +228,7 @@ void AutoPlayer::EnsureGrid()
     platform::Object* first = roots.empty() ? nullptr : roots.front();
     if (!first || first == m_gridLevel.Get())
         return;
-    platform::Engine& engine = GetObject().GetEngine();
-    auto* world = engine.FindSystem<platform::PhysicsWorld>();
-    if (!world)
-        return;
-    // Everything that stays put; the crowd, the items and the trigger volumes move or are walked into.
-    const uint32_t moving =
-        engine.Layers().Mask({"Ignore Raycast", "UI", "JumpZone", "PickupableTriggerCollider",
-                              "CharacterReference", "Pawn", "Ragdoll", "Pickupable", "DeliveryZone"});
-    const NavGrid::Bounds bounds = NavGrid::StaticBounds(roots);
-    m_grid = NavGrid::Build(*world, bounds, ~moving);
-    m_gridMask = ~moving;
+    m_grid = NavGrid::ForLevel(GetObject().GetEngine(), roots);
     m_gridLevel = first;
     m_skipUntil.clear();
     m_followers.clear();
@@ -246,9 +238,9 @@ void AutoPlayer::EnsureGrid()
     m_lastDecision.clear();
     if (m_casual)
         m_casual->NewLevel();
-    platform::Log::Line(
-        "autoplay: walkable grid of " + std::to_string(m_grid.NodeCount()) + " cells over " +
-        Format("%.0f x %.0f", bounds.m_max.x - bounds.m_min.x, bounds.m_max.z - bounds.m_min.z));
+    platform::Log::Line("autoplay: walkable grid of " + std::to_string(m_grid.NodeCount()) + " cells over " +
+                        Format("%.0f x %.0f", m_grid.GetBounds().m_max.x - m_grid.GetBounds().m_min.x,
+                               m_grid.GetBounds().m_max.z - m_grid.GetBounds().m_min.z));
 }
 
 std::vector<AutoPlayer::SeenItem> AutoPlayer::LookAtItems(const std::vector<platform::Object*>& roots)
@@ -285,9 +277,9 @@ void AutoPlayer::KeepKnownItems(std::vector<SeenItem>& seen, const glm::vec3& le
     }
     platform::Engine& engine = GetObject().GetEngine();
     const glm::vec3 eye = leader + glm::vec3(0.0f, CasualPlayer::EYE_HEIGHT, 0.0f);
-    const std::vector<bool> known = m_casual->Known(
-        objects, positions, free,
-        [&](const glm::vec3& at) { return CasualPlayer::InSight(engine, eye, at, m_gridMask); });
+    const std::vector<bool> known =
+        m_casual->Known(objects, positions, free,
+                        [&](const glm::vec3& at) { return CasualPlayer::InSight(engine, eye, at); });
     size_t kept = 0;
     for (size_t i = 0; i < seen.size(); ++i)
         if (known[i])
@@ -462,7 +454,7 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
 void AutoPlayer::WatchFollowers(const glm::vec3& leader, double now, int& crowd, int& carriers)
 {
     crowd = carriers = 0;
-    const FlockManager* flock = FlockManager::Instance();
+    const FlockManager* flock = FlockManager::Existing();
     if (!flock)
     {
         m_followers.clear();
@@ -528,7 +520,8 @@ void AutoPlayer::WatchFollowers(const glm::vec3& leader, double now, int& crowd,
 
 void AutoPlayer::Steer(GameScreen& game, double now)
 {
-    platform::Object* player = GameManager::Instance()->Player();
+    // Only while play is on (PlayIsOn): the game manager and its leader are there.
+    platform::Object* player = GameManager::Existing()->Player();
     const glm::vec3 leader = player->GetTransform().Position();
     EnsureGrid();
     if (now >= m_nextPlan)

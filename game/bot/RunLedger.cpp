@@ -134,22 +134,21 @@ void RunRecorder::OnDestroy()
 
 bool RunRecorder::EconomyPresent() const
 {
-    const platform::Engine& engine = GetObject().GetEngine();
-    return engine.FindFirstComponent<SimpleBank>() && engine.FindFirstComponent<ResourcesManager>() &&
-           engine.FindFirstComponent<UpgradeManager>();
+    return SimpleBank::Existing() && ResourcesManager::Existing() && UpgradeManager::Existing();
 }
 
 int64_t RunRecorder::Owned() const
 {
-    return SimpleBank::Instance()->Money() +
-           ResourcesManager::Instance()->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
+    // Only once the economy is present.
+    return SimpleBank::Existing()->Money() +
+           ResourcesManager::Existing()->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
 }
 
 void RunRecorder::OnUpdate(float deltaTime)
 {
-    // Only during play: the game manager is there then (looked up otherwise it would be made).
+    const GameManager* manager = GameManager::Existing();
     const bool playing = !m_ledger.Levels().empty() && m_ledger.Levels().back().m_playing;
-    if (platform::Object* player = playing ? GameManager::Instance()->Player() : nullptr)
+    if (platform::Object* player = playing && manager ? manager->Player() : nullptr)
         if (const auto* leader = player->GetComponent<FlockAgentPawn>())
         {
             glm::vec3 wanted = leader->TargetVelocity(), moving = leader->GetVelocity();
@@ -163,10 +162,12 @@ void RunRecorder::OnUpdate(float deltaTime)
         if (!EconomyPresent())
             return;
         m_ledger.WalletAtStart(Owned());
-        m_lastTrip = ResourcesManager::Instance()->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
+        m_lastTrip = ResourcesManager::Existing()->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
         m_tripKnown = true;
     }
-    UpgradeManager* upgrades = UpgradeManager::Instance();
+    const UpgradeManager* upgrades = UpgradeManager::Existing();
+    if (!upgrades)
+        return;
     for (int type = 0; type < 3; ++type)
     {
         const auto kind = static_cast<UpgradeManager::Type>(type);
@@ -189,12 +190,15 @@ const RunLedger& RunRecorder::Close()
 
 void RunRecorder::GameplayEvents_GameStarted()
 {
-    GameManager* manager = GameManager::Instance();
+    const GameManager* manager = GameManager::Existing();
+    const ScenarioManager* scenarios = ScenarioManager::Existing();
+    if (!manager || !scenarios)
+        return;
     std::string scene;
-    for (const std::string& name : ScenarioManager::Instance()->LoadedChunkNames(manager->LastLevelLoaded()))
+    for (const std::string& name : scenarios->LoadedChunkNames(manager->LastLevelLoaded()))
         scene += (scene.empty() ? "" : ", ") + name;
     std::array<int, 3> upgrades{1, 1, 1};
-    if (UpgradeManager* upgrade = UpgradeManager::Instance())
+    if (const UpgradeManager* upgrade = UpgradeManager::Existing())
         for (int type = 0; type < 3; ++type)
             upgrades[static_cast<size_t>(type)] = upgrade->GetLevel(static_cast<UpgradeManager::Type>(type));
     m_ledger.LevelStarted(GameProgressManager::Level(), scene, manager->LevelTargetValue(),
