@@ -187,6 +187,7 @@ int Run(const Options& options)
         if (options.m_level)
         {
             const int level = static_cast<int>(*options.m_level);
+            platform::KeyValueStore::Transaction transaction(engine.Store());
             engine.Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, level);
             // A level past the tutorial is played as one: with its clock, without the tutorial pop-up.
             if (level > 0)

@@ -2,12 +2,12 @@
 
 #include "app/Registration.h"
 #include "app/Systems.h"
+#include "game/LevelTable.h"
 #include "game/bot/NavGrid.h"
 #include "game/crowd/FlockManager.h"
 #include "game/crowd/SceneryHelpers.h"
 #include "game/shop/DeliveryZone.h"
 #include "game/shop/Pickupable.h"
-#include "game/LevelTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -437,26 +437,16 @@ LevelValidator::LevelValidator(std::filesystem::path dataDir) : m_dataDir(std::m
 namespace
 {
 const std::string TABLE_FILE = std::string("assets/") + LevelTable::ASSET + ".json";
-
-// An engine with the game's types on a data folder, to read its files as the game does.
-struct Reader
-{
-    explicit Reader(const std::filesystem::path& dataDir)
-        : m_engine(platform::Engine::Config{dataDir, true, 1.0 / 60.0, 1})
-    {
-        app::RegisterAllTypes(m_engine.Types());
-    }
-    platform::Engine m_engine;
-};
 } // namespace
 
 std::vector<std::string> LevelValidator::LevelScenes() const
 {
+    platform::Engine engine(platform::Engine::Config{m_dataDir, true, 1.0 / 60.0, 1});
+    app::RegisterAllTypes(engine.Types());
     std::vector<std::string> scenes;
-    Reader reader(m_dataDir);
     try
     {
-        for (const LevelTable::Level& level : LevelTable::Load(reader.m_engine.Data())->m_levels)
+        for (const LevelTable::Level& level : LevelTable::Load(engine.Data())->m_levels)
             for (const std::string& name : level.m_scenes)
                 if (std::find(scenes.begin(), scenes.end(), name) == scenes.end())
                     scenes.push_back(name);
@@ -466,103 +456,6 @@ std::vector<std::string> LevelValidator::LevelScenes() const
         // CheckTable reports it.
     }
     return scenes;
-}
-
-std::vector<LevelValidator::Problem> LevelValidator::CheckTable() const
-{
-    Reader reader(m_dataDir);
-    platform::DataLoader& data = reader.m_engine.Data();
-    std::vector<Problem> problems;
-    std::shared_ptr<const LevelTable> table;
-    try
-    {
-        table = LevelTable::Load(data);
-    }
-    catch (const platform::LoadError& e)
-    {
-        problems.push_back({"the level table", TABLE_FILE, std::string("does not load: ") + e.what(), ""});
-        return problems;
-    }
-    std::vector<std::string> named;
-    for (int i = 0; i < table->Count(); ++i)
-        for (const std::string& scene : table->m_levels[static_cast<size_t>(i)].m_scenes)
-        {
-            named.push_back(scene);
-            if (!data.SceneExists(scene))
-                problems.push_back({"level " + std::to_string(i), TABLE_FILE,
-                                    "missing the scene \"" + scene + "\" it names (scenes/" + scene + ".json)",
-                                    ""});
-        }
-    // A level scene is a chunk with a place for the crowd to start; a bare chunk is a loader's piece.
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(m_dataDir / "scenes"))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const std::filesystem::path& file : files)
-    {
-        const std::string scene = file.stem().string();
-        if (std::find(named.begin(), named.end(), scene) != named.end())
-            continue;
-        std::shared_ptr<const platform::SceneDesc> desc;
-        try
-        {
-            desc = data.LoadSceneDesc(scene);
-        }
-        catch (const platform::LoadError&)
-        {
-            continue; // not this check's business: Check reports a level that does not load
-        }
-        const ObjectDesc* root = desc->m_roots.size() == 1 ? &desc->m_roots.front() : nullptr;
-        bool spawn = false;
-        if (root && FindComponent(*root, "ZendriGameplay.Chunk"))
-            ForEachActive(*root,
-                          [&](const ObjectDesc& o) { spawn = spawn || FindComponent(o, "SpawnPoint"); });
-        if (spawn)
-            problems.push_back({scene, "scenes/" + scene + ".json",
-                                "missing its record in the level table (" + TABLE_FILE + ")", ""});
-    }
-    CheckTargets(*table, data, problems);
-    return problems;
-}
-
-void LevelValidator::CheckTargets(const LevelTable& table, platform::DataLoader& data,
-                                  std::vector<Problem>& problems) const
-{
-    // The targets the game manager plays by: the table's, or those the main scene gives it.
-    std::vector<int> targets;
-    for (const LevelTable::Level& level : table.m_levels)
-        targets.push_back(level.m_targetPercentage);
-    std::string file = TABLE_FILE;
-    std::string field = "m_targetPercentage of its record";
-    try
-    {
-        const std::shared_ptr<const platform::SceneDesc> main = data.LoadSceneDesc("Main");
-        for (const ObjectDesc& top : main->m_roots)
-            ForEachActive(top,
-                          [&](const ObjectDesc& o)
-                          {
-                              const ComponentDesc* manager = FindComponent(o, "GameManager");
-                              const nlohmann::json* set =
-                                  manager ? FieldValue(*manager, "m_targetPercentages") : nullptr;
-                              if (!set || !set->is_array() || set->empty())
-                                  return;
-                              targets = set->get<std::vector<int>>();
-                              file = "scenes/Main.json";
-                              field = "GameManager m_targetPercentages";
-                          });
-    }
-    catch (const platform::LoadError& e)
-    {
-        problems.push_back({"Main", "scenes/Main.json", std::string("does not load: ") + e.what(), ""});
-        return;
-    }
-    for (size_t level = 0; level < table.m_levels.size() && level < targets.size(); ++level)
-        if (targets[level] <= 0 && !table.m_levels[level].m_scenes.empty())
-            problems.push_back({table.m_levels[level].m_scenes.front(), file,
-                                "a target of " + std::to_string(targets[level]) +
-                                    " % of the level's value: it is won before play starts",
-                                "level " + std::to_string(level) + " of the level table (" + field + ")"});
 }
 
 std::vector<LevelValidator::Problem> LevelValidator::Check(const std::string& scene) const
@@ -708,6 +601,103 @@ std::vector<LevelValidator::Problem> LevelValidator::CheckHere(const std::string
                       else
                           problems.push_back({scene, file, what, object});
                   });
+    return problems;
+}
+
+std::vector<LevelValidator::Problem> LevelValidator::CheckTable() const
+{
+    platform::Engine engine(platform::Engine::Config{m_dataDir, true, 1.0 / 60.0, 1});
+    app::RegisterAllTypes(engine.Types());
+    platform::DataLoader& data = engine.Data();
+    std::vector<Problem> problems;
+    std::shared_ptr<const LevelTable> table;
+    try
+    {
+        table = LevelTable::Load(data);
+    }
+    catch (const platform::LoadError& e)
+    {
+        problems.push_back({"the level table", TABLE_FILE, std::string("does not load: ") + e.what(), ""});
+        return problems;
+    }
+
+    // Every record names scenes that exist.
+    std::vector<std::string> named;
+    for (int i = 0; i < table->Count(); ++i)
+        for (const std::string& scene : table->m_levels[static_cast<size_t>(i)].m_scenes)
+        {
+            named.push_back(scene);
+            if (!data.SceneExists(scene))
+                problems.push_back(
+                    {"level " + std::to_string(i), TABLE_FILE,
+                     "missing the scene \"" + scene + "\" it names (scenes/" + scene + ".json)", ""});
+        }
+
+    // Every level scene, a chunk with a place for the crowd to start, has its record; a bare chunk is
+    // a piece for the loader's other modes.
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dataDir / "scenes"))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files)
+    {
+        const std::string scene = file.stem().string();
+        if (std::find(named.begin(), named.end(), scene) != named.end())
+            continue;
+        std::shared_ptr<const platform::SceneDesc> desc;
+        try
+        {
+            desc = data.LoadSceneDesc(scene);
+        }
+        catch (const platform::LoadError&)
+        {
+            continue; // a level that does not load is Check's to report
+        }
+        const ObjectDesc* root = desc->m_roots.size() == 1 ? &desc->m_roots.front() : nullptr;
+        bool spawn = false;
+        if (root && FindComponent(*root, "ZendriGameplay.Chunk"))
+            ForEachActive(*root,
+                          [&](const ObjectDesc& o) { spawn = spawn || FindComponent(o, "SpawnPoint"); });
+        if (spawn)
+            problems.push_back({scene, "scenes/" + scene + ".json",
+                                "missing its record in the level table (" + TABLE_FILE + ")", ""});
+    }
+
+    // The targets the game manager plays by: the records', or those the main scene gives it.
+    std::vector<int> targets;
+    for (const LevelTable::Level& level : table->m_levels)
+        targets.push_back(level.m_targetPercentage);
+    std::string file = TABLE_FILE;
+    std::string field = "m_targetPercentage";
+    try
+    {
+        const std::shared_ptr<const platform::SceneDesc> main = data.LoadSceneDesc("Main");
+        for (const ObjectDesc& top : main->m_roots)
+            ForEachActive(top,
+                          [&](const ObjectDesc& o)
+                          {
+                              const ComponentDesc* manager = FindComponent(o, "GameManager");
+                              const nlohmann::json* set =
+                                  manager ? FieldValue(*manager, "m_targetPercentages") : nullptr;
+                              if (!set || !set->is_array() || set->empty())
+                                  return;
+                              targets = set->get<std::vector<int>>();
+                              file = "scenes/Main.json";
+                              field = "GameManager m_targetPercentages";
+                          });
+    }
+    catch (const platform::LoadError& e)
+    {
+        problems.push_back({"Main", "scenes/Main.json", std::string("does not load: ") + e.what(), ""});
+        return problems;
+    }
+    for (size_t level = 0; level < table->m_levels.size() && level < targets.size(); ++level)
+        if (targets[level] <= 0)
+            problems.push_back({table->m_levels[level].m_scenes.front(), file,
+                                "a target of " + std::to_string(targets[level]) +
+                                    " % of the level's value: it is won before play starts",
+                                "level " + std::to_string(level) + " of the level table (" + field + ")"});
     return problems;
 }
 

@@ -1,6 +1,5 @@
-// Checks the level table against the scenes, then every level scene of the table (or only the scenes
-// named on the command line), and prints what each is missing or what keeps it from being played.
-// Exit status: 0 when every level is
+// Checks the level table and every level scene of it (or the scenes named on the command line) and
+// prints what each is missing or what keeps it from being played. Exit status: 0 when every level is
 // complete, 1 when something is missing, 2 for bad arguments.
 #include "tools/LevelValidator.h"
 
@@ -44,16 +43,16 @@ int main(int argc, char** argv)
         return 2;
     }
     tools::LevelValidator validator(dataDir);
-    bool tableFails = false;
+    bool tableFailed = false;
+    // The level table is checked with the whole set; named scenes are checked on their own.
     if (scenes.empty())
     {
-        const auto problems = validator.CheckTable();
-        for (const auto& p : problems)
-            std::cout << tools::LevelValidator::Describe(p) << "\n";
-        tableFails = !problems.empty();
-        std::cout << "the level table " << (tableFails ? "does not match the scenes" : "matches the scenes")
-                  << "\n";
         scenes = validator.LevelScenes();
+        for (const auto& p : validator.CheckTable())
+        {
+            std::cout << tools::LevelValidator::Describe(p) << "\n";
+            tableFailed = true;
+        }
     }
     int failed = 0;
     for (const std::string& scene : scenes)
@@ -67,5 +66,5 @@ int main(int argc, char** argv)
             ++failed;
     }
     std::cout << failed << " of " << scenes.size() << " levels incomplete or unplayable\n";
-    return failed || tableFails ? 1 : 0;
+    return failed || tableFailed ? 1 : 0;
 }

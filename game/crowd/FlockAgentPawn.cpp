@@ -93,9 +93,9 @@ void FlockAgentPawn::OnUpdate(float deltaTime)
 void FlockAgentPawn::SetTargetVelocity(const glm::vec3& velocity)
 {
     m_targetVelocity = velocity;
-    // Only the leader steers this way, and it has no hips to hold back: no step is needed.
+    // Only the leader steers this way, from its steering's frame hook: the step is that frame's.
     if (UseQuickerControlSystem())
-        MatchTargetVelocity(0.0f);
+        MatchTargetVelocity(GetObject().GetEngine().GetTime().DeltaTime());
 }
 
 glm::vec3 FlockAgentPawn::GetVelocity() const

@@ -17,11 +17,11 @@ using ZendriGameplay::ResourcesManager;
 
 void StartScreen::OnStart()
 {
-    platform::KeyValueStore& store = GetObject().GetEngine().Store();
     ResourcesManager* resources = ResourcesManager::Existing();
     ZendriGameplay::SimpleBank* bank = ZendriGameplay::SimpleBank::Existing();
     if (!resources || !bank)
         return;
+    platform::KeyValueStore& store = GetObject().GetEngine().Store();
     // The trip's money moves into the wallet, and a completed level's progress is cleared, in one
     // commit: a crash part-way neither loses the trip nor pays it twice.
     platform::KeyValueStore::Transaction transaction(store);

@@ -153,10 +153,10 @@ private:
     int m_lastLeveLoaded = 0;
     platform::Ref<platform::Transform> m_unitHUDsRoot;
     bool m_levelComplete = false;
-    // Back from a level: the start screen waits for the next level, so it never shows on an empty sky.
-    bool m_startScreenWithLevel = false;
     // From the level's Leveloaded to the next load: its target is known and deliveries count towards it.
     bool m_levelLoaded = false;
+    // Back from a level: the start screen waits for the next level, so it never shows on an empty sky.
+    bool m_startScreenWithLevel = false;
     GameState m_gameState = GameState::FRONT_END;
     std::function<void()> m_levelLoadedAction;
 };
