@@ -118,8 +118,8 @@ TEST(CommandLine, ADataErrorNamesFileObjectAndFieldAndExitsWithOne)
 
 // The bot plays a whole level through the pointer path: start, the clock running out, the
 // level-complete screen, continue, and the level loaded again with its start screen (which waits for
-// the level behind its fade, so it never shows on an empty sky). The high platform is played: no
-// first visit meets its target.
+// the level behind its fade, so it never shows on an empty sky; the high platform's target is never
+// met on a first visit).
 TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
 {
     TempDir dir;
