@@ -235,13 +235,7 @@ void AutoPlayer::EnsureGrid()
     platform::Object* first = roots.empty() ? nullptr : roots.front();
     if (!first || first == m_gridLevel.Get())
         return;
-    platform::Engine& engine = GetObject().GetEngine();
-    // Everything that stays put; the crowd, the items and the trigger volumes move or are walked into.
-    const uint32_t moving =
-        engine.Layers().Mask({"Ignore Raycast", "UI", "JumpZone", "PickupableTriggerCollider",
-                              "CharacterReference", "Pawn", "Ragdoll", "Pickupable", "DeliveryZone"});
-    m_grid = NavGrid::ForLevel(engine, roots);
-    m_gridMask = ~moving;
+    m_grid = NavGrid::ForLevel(GetObject().GetEngine(), roots);
     m_gridLevel = first;
     m_skipUntil.clear();
     m_followers.clear();
@@ -290,9 +284,9 @@ void AutoPlayer::KeepKnownItems(std::vector<SeenItem>& seen, const glm::vec3& le
     }
     platform::Engine& engine = GetObject().GetEngine();
     const glm::vec3 eye = leader + glm::vec3(0.0f, CasualPlayer::EYE_HEIGHT, 0.0f);
-    const std::vector<bool> known = m_casual->Known(
-        objects, positions, free,
-        [&](const glm::vec3& at) { return CasualPlayer::InSight(engine, eye, at, m_gridMask); });
+    const std::vector<bool> known =
+        m_casual->Known(objects, positions, free,
+                        [&](const glm::vec3& at) { return CasualPlayer::InSight(engine, eye, at); });
     size_t kept = 0;
     for (size_t i = 0; i < seen.size(); ++i)
         if (known[i])

@@ -2,6 +2,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/data/LayerTable.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cmath>
@@ -118,8 +119,7 @@ std::vector<bool> CasualPlayer::Known(const std::vector<platform::Object*>& item
     return known;
 }
 
-bool CasualPlayer::InSight(platform::Engine& engine, const glm::vec3& eye, const glm::vec3& point,
-                           uint32_t mask)
+bool CasualPlayer::InSight(platform::Engine& engine, const glm::vec3& eye, const glm::vec3& point)
 {
     if (const platform::camera::Camera* camera = platform::camera::Camera::Main())
     {
@@ -132,7 +132,8 @@ bool CasualPlayer::InSight(platform::Engine& engine, const glm::vec3& eye, const
     const float length = glm::length(line);
     if (!world || length <= SIGHT_SHORT)
         return true;
+    const uint32_t scenery = engine.Layers().Mask({"Default", "Floor"});
     platform::RaycastHit hit;
-    return !world->Raycast(eye, line / length, length - SIGHT_SHORT, mask, hit,
+    return !world->Raycast(eye, line / length, length - SIGHT_SHORT, scenery, hit,
                            platform::PhysicsWorld::TriggerHits::IGNORE);
 }

@@ -70,9 +70,9 @@ public:
     std::vector<bool> Known(const std::vector<platform::Object*>& items,
                             const std::vector<glm::vec3>& positions, const std::vector<bool>& free,
                             const std::function<bool(const glm::vec3&)>& inSight);
-    // Whether a point is in sight from eye: on the main camera's screen and nothing of mask between.
-    static bool InSight(platform::Engine& engine, const glm::vec3& eye, const glm::vec3& point,
-                        uint32_t mask);
+    // Whether a point is in sight from eye: on the main camera's screen, with no wall, counter or floor
+    // between (the scenery that hides goods from a shopper's eyes).
+    static bool InSight(platform::Engine& engine, const glm::vec3& eye, const glm::vec3& point);
 
 private:
     struct Meant

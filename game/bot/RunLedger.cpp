@@ -146,9 +146,9 @@ int64_t RunRecorder::Owned() const
 
 void RunRecorder::OnUpdate(float deltaTime)
 {
-    // Only during play: the game manager is there then (looked up otherwise it would be made).
+    const GameManager* manager = GameManager::Existing();
     const bool playing = !m_ledger.Levels().empty() && m_ledger.Levels().back().m_playing;
-    if (platform::Object* player = playing ? GameManager::Instance()->Player() : nullptr)
+    if (platform::Object* player = playing && manager ? manager->Player() : nullptr)
         if (const auto* leader = player->GetComponent<FlockAgentPawn>())
         {
             glm::vec3 wanted = leader->TargetVelocity(), moving = leader->GetVelocity();
@@ -198,7 +198,7 @@ void RunRecorder::GameplayEvents_GameStarted()
     for (const std::string& name : scenarios->LoadedChunkNames(manager->LastLevelLoaded()))
         scene += (scene.empty() ? "" : ", ") + name;
     std::array<int, 3> upgrades{1, 1, 1};
-    if (UpgradeManager* upgrade = UpgradeManager::Instance())
+    if (const UpgradeManager* upgrade = UpgradeManager::Existing())
         for (int type = 0; type < 3; ++type)
             upgrades[static_cast<size_t>(type)] = upgrade->GetLevel(static_cast<UpgradeManager::Type>(type));
     m_ledger.LevelStarted(GameProgressManager::Level(), scene, manager->LevelTargetValue(),

@@ -7,8 +7,9 @@
 #include <nlohmann/json.hpp>
 
 // The first real shop is won on the first try, as in casual games: the perfect bot, with the upgrades
-// it owns on reaching the single room from an empty save (tools/difficulty derives them), passes the
-// target in its first attempt. A change that makes the first shop harder fails here.
+// it owns on reaching the single room from an empty save (tools/difficulty derives them: time level 3
+// or 4, the lesser taken here), passes the target in its first attempt. A change that makes the first
+// shop harder fails here.
 class FirstShop : public testing::TestWithParam<int>
 {
 };

@@ -175,17 +175,25 @@ std::string ReadFile(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int RunAutoplay(const std::string& player, const std::filesystem::path& save,
-                const std::filesystem::path& report)
+// Who plays, and for how long: the perfect bot into the single room's play, the casual one (the
+// costlier run under the sanitizers) to just past the tutorial.
+struct Autoplay
 {
-    const std::string command = std::string("'") + AISLEMOB_BINARY + "' --headless --autoplay " + player +
-                                " --fixed-dt --seed 7 --seconds 130 --save '" + save.string() +
-                                "' --report '" + report.string() + "' > /dev/null 2>&1";
+    const char* m_player;
+    int m_seconds;
+};
+
+int RunAutoplay(const Autoplay& run, const std::filesystem::path& save, const std::filesystem::path& report)
+{
+    const std::string command = std::string("'") + AISLEMOB_BINARY + "' --headless --autoplay " +
+                                run.m_player + " --fixed-dt --seed 7 --seconds " +
+                                std::to_string(run.m_seconds) + " --save '" + save.string() + "' --report '" +
+                                report.string() + "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class AutoplayReport : public testing::TestWithParam<const char*>
+class AutoplayReport : public testing::TestWithParam<Autoplay>
 {
 };
 } // namespace
@@ -204,7 +212,7 @@ TEST_P(AutoplayReport, SameSeedSameReport)
         ASSERT_EQ(RunAutoplay(GetParam(), save, report), 0);
         const std::string text = ReadFile(report);
         nlohmann::json json = nlohmann::json::parse(text);
-        EXPECT_EQ(json["player"], GetParam()) << text;
+        EXPECT_EQ(json["player"], GetParam().m_player) << text;
         ASSERT_FALSE(json["levels"].empty()) << text;
         const nlohmann::json& tutorial = json["levels"][0];
         EXPECT_EQ(tutorial["number"], 0) << text;
@@ -222,4 +230,5 @@ TEST_P(AutoplayReport, SameSeedSameReport)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, AutoplayReport, testing::Values("perfect", "casual"));
+INSTANTIATE_TEST_SUITE_P(Players, AutoplayReport,
+                         testing::Values(Autoplay{"perfect", 130}, Autoplay{"casual", 80}));
