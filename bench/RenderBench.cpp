@@ -148,13 +148,21 @@ void BM_RenderPlayScene(benchmark::State& state)
     state.counters["instances"] = instances / frame;
     state.counters["render_thread_cpu_ms"] = cpu / frame;
     state.counters["gather_ms"] = gather / frame;
-    if (s_screenshot && !scene.m_window->WriteScreenshot(s_screenshot))
-        state.SkipWithError("the screenshot could not be written");
+    if (s_screenshot)
+    {
+        // The scene as at the first measured frame, whatever the number of frames measured.
+        for (Object* figure : scene.m_figures)
+            figure->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        MeasuredFrame(scene.m_engine);
+        if (!scene.m_window->WriteScreenshot(s_screenshot))
+            state.SkipWithError("the screenshot could not be written");
+    }
 }
 BENCHMARK(BM_RenderPlayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
-// `--screenshot=FILE` (before the benchmark's own options) writes the last measured frame as a PNG.
+// `--screenshot=FILE` (before the benchmark's own options) writes the scene as a PNG after the measured
+// frames, posed as at the first of them.
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strncmp(argv[1], "--screenshot=", 13) == 0)
