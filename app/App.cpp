@@ -47,11 +47,10 @@ extern "C" void OnStopSignal(int signal)
     s_stopSignal = signal;
 }
 
+} // namespace
+
 void CatchStopSignals()
 {
-    // SDL would install its own handlers for two of these when video starts; ours cover all three,
-    // headless runs too.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action = {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -60,6 +59,8 @@ void CatchStopSignals()
         sigaction(signal, &action, nullptr);
 }
 
+namespace
+{
 const char* SignalName(int signal)
 {
     switch (signal)
@@ -97,9 +98,12 @@ bool WriteScreenshot(platform::Engine& engine, const std::string& file)
 
 int Run(const Options& options)
 {
+    // SDL would install its own handlers for two of these when video starts; ours cover all three,
+    // headless runs too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchStopSignals();
     if (!options.m_logFile.empty() && !platform::Log::OpenFile(options.m_logFile))
         return 1;
-    CatchStopSignals();
     Options effective = options;
     if (!effective.m_headless && !platform::render::Window::DisplayAvailable())
     {
@@ -113,11 +117,18 @@ int Run(const Options& options)
     config.m_fixedFrameTime = options.m_fixedDt;
     config.m_seed = options.m_seed.value_or(
         static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu));
+    // Who plays, as the report names them: a bot, the player of a replayed run, or whoever holds the
+    // pointer (a person, or a pointer script).
+    std::string player = options.m_autoplay            ? (options.m_casual ? "casual" : "perfect")
+                         : options.m_inputFile.empty() ? "person"
+                                                       : "script";
     // A replayed run takes the seed and frame time it was recorded with.
     try
     {
         if (auto recording = options.m_inputFile.empty() ? std::nullopt : ReadRecording(options.m_inputFile))
         {
+            if (!options.m_autoplay && !recording->m_player.empty())
+                player = recording->m_player;
             if (!options.m_seed)
                 config.m_seed = recording->m_seed;
             config.m_frameTime = recording->m_frameTime;
@@ -150,8 +161,21 @@ int Run(const Options& options)
         }
         else
         {
-            engine.SetStore(platform::KeyValueStore::OpenFile(savePath));
-            platform::Log::Line("save: " + savePath.string());
+            try
+            {
+                engine.SetStore(platform::KeyValueStore::OpenFile(savePath));
+                platform::Log::Line("save: " + savePath.string());
+            }
+            catch (const platform::KeyValueStore::NotWritable& e)
+            {
+                // A full disk: play on, from what the save holds when it can be read, and leave the
+                // file as it is.
+                bool copied = false;
+                engine.SetStore(platform::KeyValueStore::OpenCopyInMemory(savePath, copied));
+                platform::Log::Line(std::string("save: ") + e.what() + "; playing on a store in memory" +
+                                    (copied ? " that starts as a copy of it" : " that starts empty") +
+                                    ", and nothing of this run will be saved");
+            }
         }
         if (options.m_resetSave)
             engine.Store().DeleteAll();
@@ -163,6 +187,7 @@ int Run(const Options& options)
         if (options.m_level)
         {
             const int level = static_cast<int>(*options.m_level);
+            platform::KeyValueStore::Transaction transaction(engine.Store());
             engine.Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, level);
             // A level past the tutorial is played as one: with its clock, without the tutorial pop-up.
             if (level > 0)
@@ -171,7 +196,9 @@ int Run(const Options& options)
         if (options.m_autoplay)
         {
             platform::Object* bot = engine.CreateObject("AutoPlayer");
-            bot->AddComponent<AutoPlayer>();
+            AutoPlayer* autoPlayer = bot->AddComponent<AutoPlayer>();
+            if (options.m_casual)
+                autoPlayer->PlayCasually(config.m_seed);
             engine.KeepAcrossLoads(bot);
         }
         RunRecorder* recorder = nullptr;
@@ -189,6 +216,7 @@ int Run(const Options& options)
         const bool paced = !options.m_fixedDt;
         long frames = 0;
         RunReport report;
+        report.SetPlayer(player);
         while (!s_stopSignal && !engine.QuitRequested())
         {
             if (options.m_frames && frames >= *options.m_frames)
@@ -229,14 +257,25 @@ int Run(const Options& options)
         }
         if (auto* window = engine.FindSystem<platform::render::Window>())
             WindowSettings::Save(engine.Store(), *window);
+        // Changes a failed write kept get one more try; what still cannot be written is lost, and
+        // the run says so rather than ending as if all were saved.
+        const bool saved = engine.Store().WritePending();
+        if (!saved)
+            platform::Log::Line("error: save " + engine.Store().Path().string() +
+                                ": the latest changes could not be written and are lost");
         engine.Store().Save();
         if (recorder)
             report.SetLedger(&recorder->Close());
         const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
-        const bool recorded =
-            options.m_recordFile.empty() || recordingInput->Recording()->Write(options.m_recordFile);
+        bool recorded = true;
+        if (!options.m_recordFile.empty())
+        {
+            platform::input::InputRecording recording = *recordingInput->Recording();
+            recording.m_player = player;
+            recorded = recording.Write(options.m_recordFile);
+        }
         platform::Log::Line("ran " + std::to_string(frames) + " frames");
-        return shot && reported && recorded ? 0 : 1;
+        return shot && reported && recorded && saved && !platform::Log::FileFailed() ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FrameTimes.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -19,9 +21,11 @@ class RunReport
 {
 public:
     // Milliseconds of one frame's logic and physics.
-    void AddFrame(double milliseconds) { m_frameMs.push_back(milliseconds); }
+    void AddFrame(double milliseconds) { m_frameTimes.Add(milliseconds); }
     // The books whose levels and wallet the summary shows; kept by the caller.
     void SetLedger(const RunLedger* ledger) { m_ledger = ledger; }
+    // Who played the run: "perfect" or "casual" (the bots), "person", "script", or a replay's player.
+    void SetPlayer(std::string player) { m_player = std::move(player); }
 
     // The summary as of now; the crowd is read from the engine's live pawns.
     nlohmann::json Build(platform::Engine& engine) const;
@@ -32,8 +36,10 @@ public:
     static double Percentile(std::vector<double> samples, double q);
 
 private:
-    std::vector<double> m_frameMs;
+    // Counted, not kept one by one: a long run's report must not grow with every frame.
+    FrameTimes m_frameTimes;
     const RunLedger* m_ledger = nullptr;
+    std::string m_player;
 };
 
 } // namespace app

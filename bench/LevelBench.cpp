@@ -107,7 +107,7 @@ void BM_ShopLevelFrame(benchmark::State& state)
         state.SkipWithError("the level never started");
         return;
     }
-    FlockManager* flock = FlockManager::Instance();
+    FlockManager* flock = FlockManager::Existing();
     if (flock->SizeOfFlock() != PAWNS)
     {
         state.SkipWithError("the crowd is not the game's largest");

@@ -1,5 +1,6 @@
 #include "game/flow/ScenarioManager.h"
 
+#include "game/LevelTable.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/flow/Chunks.h"
 #include "platform/core/Engine.h"
@@ -13,9 +14,16 @@
 namespace ZendriGameplay
 {
 
-namespace
+const LevelTable& ScenarioManager::Levels() const
 {
-const int SIMPLE_LEVEL_COUNT = static_cast<int>(Chunks::SimpleLevels.size());
+    if (!m_levels)
+        m_levels = LevelTable::Load(platform::Engine::Current().Data());
+    return *m_levels;
+}
+
+int ScenarioManager::SimpleLevelCount() const
+{
+    return Levels().Count();
 }
 
 void ScenarioManager::GenerateScenario(int scenarioIndex, Action scenarioLoaded, bool resetPosition)
@@ -43,17 +51,18 @@ void ScenarioManager::GenerateScenario(int scenarioIndex, Action scenarioLoaded,
     if (m_loader == Loader::LOAD_SIMPLE)
     {
         int level = scenarioIndex;
-        if (scenarioIndex >= SIMPLE_LEVEL_COUNT)
+        if (scenarioIndex >= SimpleLevelCount())
         {
             if (m_loopedLevelbuffer == -1)
             {
-                level = SIMPLE_LEVEL_COUNT - 1;
+                level = SimpleLevelCount() - 1;
                 number = RecordNumber(scenarioIndex);
             }
             else
                 level = GetLoopedLevel(scenarioIndex);
         }
-        LoadChunk(Chunks::SimpleLevels[level], number);
+        for (const std::string& scene : Levels().m_levels[static_cast<size_t>(level)].m_scenes)
+            LoadChunk(scene, number);
         LoadChunk(Chunks::InBetweenChunk, number);
     }
     else if (scenarioIndex < overrideCount)
@@ -127,16 +136,17 @@ int ScenarioManager::GetLoopedLevel(int levelIndex) const
         // No valid loop: play the last level rather than dividing by zero.
         platform::Log::Line("ScenarioManager: m_loopedLevelbuffer " + std::to_string(b) +
                             " gives no looped level; repeating the last level");
-        return SIMPLE_LEVEL_COUNT - 1;
+        return SimpleLevelCount() - 1;
     }
-    b = std::min(b, SIMPLE_LEVEL_COUNT);
-    return SIMPLE_LEVEL_COUNT - b + ((levelIndex - SIMPLE_LEVEL_COUNT) % b);
+    const int count = SimpleLevelCount();
+    b = std::min(b, count);
+    return count - b + ((levelIndex - count) % b);
 }
 
 int ScenarioManager::RecordNumber(int scenarioIndex) const
 {
-    if (m_loader == Loader::LOAD_SIMPLE && m_loopedLevelbuffer == -1 && scenarioIndex >= SIMPLE_LEVEL_COUNT)
-        return SIMPLE_LEVEL_COUNT - 1;
+    if (m_loader == Loader::LOAD_SIMPLE && m_loopedLevelbuffer == -1 && scenarioIndex >= SimpleLevelCount())
+        return SimpleLevelCount() - 1;
     return scenarioIndex;
 }
 

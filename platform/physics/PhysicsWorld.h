@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +40,15 @@ struct RaycastHit
     // Read as absent once the collider (or body) is gone.
     Ref<Collider> m_collider;
     Ref<Rigidbody> m_rigidbody; // the body the collider belongs to, if any
+};
+
+// Where a body touches a collider, as the last step left it.
+struct ContactPoint
+{
+    glm::vec3 m_point{0.0f};  // on the other collider
+    glm::vec3 m_normal{0.0f}; // out of the other collider, towards the body
+    float m_distance = 0.0f;  // apart; below zero when they overlap
+    Ref<Collider> m_collider; // the other side
 };
 
 // The one dynamics world of all loaded scenes: gravity (0, -9.81, 0), stepped once per fixed step
@@ -72,6 +82,10 @@ public:
     // The nearest collider on one of the mask's layers along the ray, within maxDistance.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                  RaycastHit& out, TriggerHits triggers = TriggerHits::COLLIDE);
+
+    // The contacts the last step left between the body and solid colliders on the mask's layers, as
+    // many as fit in out; returns how many were written.
+    size_t Contacts(const Rigidbody& body, uint32_t layerMask, std::span<ContactPoint> out) const;
 
     glm::vec3 Gravity() const;
     void SetGravity(const glm::vec3& gravity);

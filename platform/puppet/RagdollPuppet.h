@@ -59,6 +59,11 @@ public:
     Mode GetMode() const { return m_mode; }
     void SetMode(Mode mode);
 
+    // Moves the ragdoll's bodies by shift, keeping their pose and velocity, together with the targets
+    // they were last pulled to: a controller placed by hand takes its ragdoll along without the pull
+    // reading the jump as target velocity.
+    void Move(const glm::vec3& shift);
+
     Rigidbody* Controller() const;
     // The first bone's body (the pelvis); nullptr before start or without a ragdoll.
     Rigidbody* Hips() const;

@@ -1,8 +1,12 @@
 #include "game/crowd/FlockAgentPawn.h"
 #include "TestEngine.h"
+#include "game/crowd/FlockAIController.h"
 #include "game/crowd/FlockManager.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
+#include "platform/animation/Animator.h"
 #include "platform/data/DataLoader.h"
+#include "platform/data/LayerTable.h"
+#include "platform/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -236,4 +240,112 @@ TEST_F(PawnFixture, RegistryAnswersNeighbourQueriesAndEmptiesOnTimeOut)
     m_flock->AddFlockAgentPawn(b);
     GameplayEvents::SendTimeOutEvent();
     EXPECT_EQ(m_flock->SizeOfFlock(), 0);
+}
+
+namespace
+{
+std::vector<std::pair<std::string, platform::Object*>> s_notices;
+void OnFell(platform::Object& pawn)
+{
+    s_notices.emplace_back("fell", &pawn);
+}
+void OnJumped(platform::Object& pawn)
+{
+    s_notices.emplace_back("jumped", &pawn);
+}
+void OnGotUp(platform::Object& pawn)
+{
+    s_notices.emplace_back("got up", &pawn);
+}
+} // namespace
+
+// A fall and a jump are announced as they begin, and the getting up after either, with the pawn.
+TEST_F(PawnFixture, FallsJumpsAndGettingUpAreAnnouncedWithThePawn)
+{
+    GameplayEvents::FollowerFell.Subscribe(&OnFell);
+    GameplayEvents::FollowerJumped.Subscribe(&OnJumped);
+    GameplayEvents::FollowerGotUp.Subscribe(&OnGotUp);
+    for (const auto& [at, first] :
+         {std::pair{glm::vec3(0, 0, 0), "fell"}, std::pair{glm::vec3(30, 0, 0), "jumped"}})
+    {
+        SCOPED_TRACE(first);
+        s_notices.clear();
+        FlockAgentPawn* pawn = MakePawn(at);
+        m_engine->Frames(40);
+        SetLag(*pawn, 0.5f);
+        m_engine->Frames(1);
+        SetLag(*pawn, 0.0f);
+        Object* self = &pawn->GetObject();
+        EXPECT_EQ(s_notices, (std::vector<std::pair<std::string, Object*>>{{first, self}}));
+        ASSERT_TRUE(m_engine->RunUntil([&] { return s_notices.size() == 2; }, 300));
+        EXPECT_EQ(s_notices.back(), (std::pair<std::string, Object*>{"got up", self}));
+        EXPECT_TRUE(pawn->Puppet()->IsAlive());
+        (*m_engine)->Destroy(self);
+        m_engine->Frames(1);
+    }
+    GameplayEvents::FollowerFell.Unsubscribe(&OnFell);
+    GameplayEvents::FollowerJumped.Unsubscribe(&OnJumped);
+    GameplayEvents::FollowerGotUp.Unsubscribe(&OnGotUp);
+}
+
+// Until play begins with the doors opening, a pawn's animation follows its body's real speed; from then
+// on the speed it is steered at, so one pushed while told to stand shows standing. A pawn made during
+// play is put in play by its maker.
+TEST(PawnAnimation, FollowsTheBodyBeforePlayAndTheSteeredSpeedInPlay)
+{
+    TestEngine e;
+    auto follower = [&]
+    {
+        Object* o = e->Instantiate(*e->Data().LoadTemplate("Crowd/Follower"));
+        o->GetComponentInChildren<FlockAIController>()->SetEnabled(false);
+        return o->GetComponent<FlockAgentPawn>();
+    };
+    FlockAgentPawn* early = follower();
+    e.Frames(2);
+    platform::animation::Animator* animator =
+        early->GetObject().GetComponentInChildren<platform::animation::Animator>();
+    ASSERT_NE(animator, nullptr);
+    auto pushed = [&](FlockAgentPawn* pawn)
+    {
+        pawn->SetTargetVelocity(glm::vec3(0.0f));
+        pawn->ControllerBody()->SetVelocity({4, 0, 0});
+        e.Frames(1);
+        return pawn->GetObject().GetComponentInChildren<platform::animation::Animator>()->GetFloat(
+            "RunWalkBlend");
+    };
+    EXPECT_LT(pushed(early), 0.5f) << "before play: the body's speed";
+    GameplayEvents::SendOpenFrontDoorsEvent();
+    EXPECT_FLOAT_EQ(pushed(early), 1.0f) << "in play: the steered speed, none";
+    FlockAgentPawn* late = follower();
+    e.Frames(2);
+    EXPECT_LT(pushed(late), 0.5f) << "made after the doors opened, not yet put in play";
+    late->SetInPlay(true);
+    EXPECT_FLOAT_EQ(pushed(late), 1.0f);
+}
+
+// The shipped follower, started and standing on a floor under the levels' force gain, is moved by
+// hand: body and ragdoll arrive once and stay, rather than the leash chasing hips left behind.
+TEST(FlockAgentPawnMove, AStartedFollowerMovedBySetPositionStaysThereWithItsHips)
+{
+    TestEngine e;
+    Object* floor = e->CreateObject("Floor");
+    floor->SetLayer(e->Layers().NameToLayer("Floor"));
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<platform::BoxCollider>()->SetSize({40, 1, 40});
+    e->CreateObject("Flock")->AddComponent<FlockManager>()->m_forceMultiplier = 480.0f;
+    Object* follower = e->Instantiate(*e->Data().LoadTemplate("Crowd/Follower"));
+    follower->GetComponent<FlockAIController>()->SetEnabled(false);
+    auto* pawn = follower->GetComponent<FlockAgentPawn>();
+    e.Frames(60);
+
+    const glm::vec3 to(4, 0, 2);
+    pawn->SetPosition(to);
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        e.Frames(1);
+        ASSERT_LT(glm::length(pawn->GetPosition() - to), 0.5f) << "frame " << frame;
+    }
+    glm::vec3 lag = pawn->GetPosition() - pawn->PuppetHips()->Position();
+    lag.y = 0.0f;
+    EXPECT_LT(glm::length(lag), FlockAgentPawn::HIPS_LEASH);
 }

@@ -3,19 +3,24 @@
 #include "game/crowd/FlockAgentPawn.h"
 #include "game/crowd/FlockManager.h"
 #include "game/economy/ResourcesManager.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/shop/DeliverySounds.h"
 #include "game/shop/DeliveryZone.h"
+#include "kit/KitAudio.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/data/DataLoader.h"
+#include "platform/data/LoadError.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -28,6 +33,16 @@ std::vector<std::string> s_texts;
 void OnText(const std::string& text)
 {
     s_texts.push_back(text);
+}
+std::vector<std::pair<platform::Object*, platform::Object*>> s_grabs;
+void OnGrab(platform::Object& item, platform::Object& pawn)
+{
+    s_grabs.emplace_back(&item, &pawn);
+}
+std::vector<std::pair<platform::Object*, int>> s_landings;
+void OnLanding(platform::Object& item, int value)
+{
+    s_landings.emplace_back(&item, value);
 }
 
 // The shipped truck and items on a floor, a flock registry, and bare pawns that only hold things.
@@ -46,6 +61,7 @@ protected:
         floor->GetTransform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<platform::BoxCollider>()->SetSize({60, 1, 60});
         m_flock = m_engine->CreateObject("Flock")->AddComponent<FlockManager>();
+        ZendriGameplay::ResourcesManager::Instance(); // what deliveries are credited to
         m_engine->Instantiate(*m_engine->Data().LoadTemplate("Shop/Truck"));
         m_engine.Frames(1);
         m_zone = m_engine->FindFirstComponent<DeliveryZone>();
@@ -266,4 +282,85 @@ TEST_F(ItemFixture, FlightShrinksLargeItemsAndLandsInTheFrameItsTimeIsUpWithoutA
     EXPECT_EQ(std::string(m_zone->m_binAnimator->CurrentStateInfo(1).m_name), DeliveryZone::ANIM_PULSE_BIG);
     tv->SetOriginalScaleBack();
     EXPECT_EQ(tv->GetTransform().LocalScale(), tvScale);
+}
+
+// Each hold is announced with its item and holder; a landing with its item and value, and the truck
+// it landed in sounds it.
+TEST_F(ItemFixture, GrabsAndLandingsAreAnnouncedAndTheTruckSoundsItsLandings)
+{
+    KitAudio audio(m_engine);
+    s_grabs.clear();
+    s_landings.clear();
+    GameplayEvents::ItemGrabbed.Subscribe(&OnGrab);
+    GameplayEvents::DeliveryLanded.Subscribe(&OnLanding);
+    Pickupable* box = Item("CardboardBox", {0, 0.3f, 0});
+    m_engine.Frames(1);
+    const glm::vec3 centre = box->GetTransform().Position();
+    FlockAgentPawn* a = Pawn();
+    FlockAgentPawn* b = Pawn();
+    box->AttachTo(Hand(centre), a, nullptr);
+    box->AttachTo(Hand(centre), b, nullptr);
+    box->AttachTo(Hand(centre), Pawn(), nullptr); // full: no hold
+    using Grab = std::pair<platform::Object*, platform::Object*>;
+    EXPECT_EQ(s_grabs, (std::vector<Grab>{{&box->GetObject(), &a->GetObject()},
+                                          {&box->GetObject(), &b->GetObject()}}));
+
+    const DeliverySounds* sounds = m_zone->GetObject().GetComponent<DeliverySounds>();
+    ASSERT_NE(sounds, nullptr);
+    auto& backend = dynamic_cast<platform::audio::NullAudioBackend&>(
+        m_engine->FindSystem<platform::audio::AudioSystem>()->Backend());
+    auto plays = [&](const std::shared_ptr<const platform::audio::AudioClip>& clip)
+    {
+        int n = 0;
+        for (const auto& entry : backend.Channels())
+            n += entry.second.m_clip == clip ? 1 : 0;
+        return n;
+    };
+    const glm::vec3 zone = m_zone->GetTransform().Position();
+    Pickupable* apple = Item("Apple", {zone.x, 0.2f, zone.z});
+    ASSERT_TRUE(m_engine.RunUntil([&] { return !apple->GetObject().IsActiveSelf(); }, 120));
+    EXPECT_EQ(s_landings,
+              (std::vector<std::pair<platform::Object*, int>>{{&apple->GetObject(), apple->Value()}}));
+    EXPECT_EQ(plays(sounds->m_deliverySound), 1);
+    EXPECT_EQ(plays(sounds->m_pulseSound), 1);
+    GameplayEvents::ItemGrabbed.Unsubscribe(&OnGrab);
+    GameplayEvents::DeliveryLanded.Unsubscribe(&OnLanding);
+}
+
+// An item's value is money the level pays: a negative one is a data mistake refused at load, with the
+// file, the object and the field, and nothing of the scene is made.
+TEST(PickupableData, ANegativeValueIsRefusedAtLoad)
+{
+    TempDir dir;
+    std::filesystem::copy(AISLEMOB_DATA_DIR, dir.m_path, std::filesystem::copy_options::recursive);
+    TestEngine e(dir.m_path);
+    const struct
+    {
+        int m_value;
+        bool m_loads;
+    } cases[] = {{-100, false}, {-1, false}, {0, true}, {250, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_value);
+        const std::string scene = "goods " + std::to_string(c.m_value);
+        std::ofstream(dir.m_path / "scenes" / (scene + ".json"))
+            << R"({"objects": [{"name": "Goods", "children": [{"name": "Melon", "template": "Items/Watermelon",
+               "overrides": {"": {"components": {"Pickupable": {"m_value": )"
+            << c.m_value << "}}}}}]}]}";
+        const size_t before = e->ObjectCount();
+        try
+        {
+            e->LoadScene(scene, platform::LoadMode::ADDITIVE);
+            EXPECT_TRUE(c.m_loads);
+        }
+        catch (const platform::LoadError& error)
+        {
+            EXPECT_FALSE(c.m_loads) << error.what();
+            for (const std::string piece : {"scenes/" + scene + ".json", std::string("\"Goods/Melon\""),
+                                            std::string("\"m_value\""), std::string("at least 0")})
+                EXPECT_NE(std::string(error.what()).find(piece), std::string::npos) << error.what();
+            e.Frames(1);
+            EXPECT_EQ(e->ObjectCount(), before);
+        }
+    }
 }
