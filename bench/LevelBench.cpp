@@ -2,8 +2,10 @@
 // with the side room, the largest crowd the game grows (51 pawns: the leader and 50 followers), played by the
 // autoplay bot through the real pointer path, so the crowd runs, grabs, carries and delivers while
 // the frames are measured. Each frame is timed on its own: the median and percentiles come beside the
-// benchmark's mean. The measured frame is one call of MeasuredFrame, so a profiler can collect those
-// frames alone (`valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' build/LevelBench`).
+// benchmark's mean, on the clock and in the thread's CPU time (`cpu_*`), which leaves out the time the
+// thread waited while other programs ran, so its percentiles hold on a busy machine. The measured frame is
+// one call of MeasuredFrame, so a profiler can collect those frames alone (`valgrind --tool=callgrind
+// --toggle-collect='*MeasuredFrame*' build/LevelBench`).
 //
 // `--seed=N` (before the benchmark's own options; 1 by default) seeds the run. A run is chaotic: any
 // change to the order of the physics' floating-point work sends the crowd another way, and a crowd
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace
@@ -50,6 +53,13 @@ uint32_t s_seed = 1; // from the command line
 [[gnu::noinline]] void MeasuredFrame(platform::Engine& engine)
 {
     engine.RunFrame();
+}
+
+double ThreadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
 }
 
 // The frame time below which that share of the measured frames lies, in milliseconds.
@@ -130,15 +140,19 @@ void BM_ShopLevelFrame(benchmark::State& state)
     }
 
     int carriedFrames = 0;
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, frameCpuMs;
     frameMs.reserve(MEASURED_FRAMES);
+    frameCpuMs.reserve(MEASURED_FRAMES);
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadMilliseconds();
         MeasuredFrame(engine);
+        const double cpuEnd = ThreadMilliseconds();
         const auto end = std::chrono::steady_clock::now();
         state.PauseTiming();
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        frameCpuMs.push_back(cpuEnd - cpuStart);
         carriedFrames += CarriedCount(engine);
         state.ResumeTiming();
     }
@@ -158,6 +172,10 @@ void BM_ShopLevelFrame(benchmark::State& state)
     state.counters["p90_ms"] = Percentile(frameMs, 0.9);
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
     state.counters["max_ms"] = frameMs.back();
+    std::sort(frameCpuMs.begin(), frameCpuMs.end());
+    state.counters["cpu_median_ms"] = Percentile(frameCpuMs, 0.5);
+    state.counters["cpu_p90_ms"] = Percentile(frameCpuMs, 0.9);
+    state.counters["cpu_p99_ms"] = Percentile(frameCpuMs, 0.99);
 }
 BENCHMARK(BM_ShopLevelFrame)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -206,11 +206,12 @@ float HighestBody(platform::Engine& engine)
 }
 } // namespace
 
-// One step of the pile at its own step: the puppets' drive, then the world.
+// One step of the pile at its own step: the puppets' drive, then the world. Out of line so that a
+// profiler can collect the measured steps alone (callgrind --toggle-collect='*PileBenchAccess::Step*').
 struct PileBenchAccess
 {
-    static void Step(const std::vector<platform::puppet::RagdollPuppet*>& puppets,
-                     platform::PhysicsWorld& world, float step)
+    [[gnu::noinline]] static void Step(const std::vector<platform::puppet::RagdollPuppet*>& puppets,
+                                       platform::PhysicsWorld& world, float step)
     {
         for (platform::puppet::RagdollPuppet* puppet : puppets)
             puppet->OnPhysicsStep(step);

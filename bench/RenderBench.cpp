@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstring>
 #include <epoxy/gl.h>
 
 namespace
@@ -109,6 +110,17 @@ struct Scene
     }
 };
 
+// A frame up to the end of its drawing; out of line so that a profiler can collect the measured
+// frames alone (`LP_NUM_THREADS=0 valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'`: with
+// no threads of its own the software driver rasterises inside the call).
+[[gnu::noinline]] void MeasuredFrame(platform::Engine& engine)
+{
+    engine.RunFrame();
+    glFinish(); // the frame's drawing is part of its cost
+}
+
+const char* s_screenshot = nullptr; // from the command line
+
 void BM_RenderPlayScene(benchmark::State& state)
 {
     Scene scene;
@@ -124,8 +136,7 @@ void BM_RenderPlayScene(benchmark::State& state)
         // The crowd moves every frame, as in play.
         for (Object* figure : scene.m_figures)
             figure->GetTransform().SetLocalRotation(glm::angleAxis(0.02f * frame, glm::vec3(0, 1, 0)));
-        scene.m_engine.RunFrame();
-        glFinish(); // the frame's drawing is part of its cost
+        MeasuredFrame(scene.m_engine);
         const auto& stats = scene.m_renderer->LastFrame();
         cpu += stats.m_cpuMilliseconds;
         gather += stats.m_gatherMilliseconds;
@@ -137,12 +148,30 @@ void BM_RenderPlayScene(benchmark::State& state)
     state.counters["instances"] = instances / frame;
     state.counters["render_thread_cpu_ms"] = cpu / frame;
     state.counters["gather_ms"] = gather / frame;
+    if (s_screenshot)
+    {
+        // The scene as at the first measured frame, whatever the number of frames measured.
+        for (Object* figure : scene.m_figures)
+            figure->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        MeasuredFrame(scene.m_engine);
+        if (!scene.m_window->WriteScreenshot(s_screenshot))
+            state.SkipWithError("the screenshot could not be written");
+    }
 }
 BENCHMARK(BM_RenderPlayScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
+// `--screenshot=FILE` (before the benchmark's own options) writes the scene as a PNG after the measured
+// frames, posed as at the first of them.
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strncmp(argv[1], "--screenshot=", 13) == 0)
+    {
+        s_screenshot = argv[1] + 13;
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

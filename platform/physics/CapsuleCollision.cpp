@@ -449,6 +449,9 @@ public:
             manifolds.push_back(m_manifold);
     }
 
+    // Without a manifold a pair further apart than its reach leaves everything as it was.
+    bool IdleAt(btScalar distance) const { return !m_manifold && distance > m_reach; }
+
 private:
     btPersistentManifold* m_manifold;
     bool m_ownManifold = false;
@@ -475,6 +478,13 @@ public:
 private:
     ContactFunction m_contact;
 };
+
+bool CapsuleCollision::Idle(const btCollisionAlgorithm& algorithm, int typeA, int typeB, btScalar distance)
+{
+    const bool ours = (IsRound(typeA) && (IsRound(typeB) || typeB == BOX_SHAPE_PROXYTYPE)) ||
+                      (typeA == BOX_SHAPE_PROXYTYPE && IsRound(typeB));
+    return ours && static_cast<const CapsulePairAlgorithm&>(algorithm).IdleAt(distance);
+}
 
 CapsuleCollision::CapsuleCollision() = default;
 CapsuleCollision::~CapsuleCollision() = default;

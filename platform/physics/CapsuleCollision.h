@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include <LinearMath/btScalar.h>
+
+class btCollisionAlgorithm;
 class btCollisionDispatcher;
 class btConvexShape;
 class btTransform;
@@ -31,6 +34,11 @@ public:
     // finds them too shallow on a large floor box): the world pushes deep contacts out in position
     // only, or a fallen puppet keeps bouncing.
     void RegisterBoxes(btCollisionDispatcher& dispatcher);
+
+    // Whether the pair's algorithm, made by a dispatcher registered with both of the above for shapes
+    // of these types, is one of these that holds no contacts and would find none at this distance
+    // (a lower bound of the gap between the shapes): processing the pair would do nothing.
+    static bool Idle(const btCollisionAlgorithm& algorithm, int typeA, int typeB, btScalar distance);
 
 private:
     class CreateFunc;

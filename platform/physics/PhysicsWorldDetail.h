@@ -142,6 +142,31 @@ public:
     {
         m_capsules.Register(*this);
         m_capsules.RegisterBoxes(*this);
+        setNearCallback(&Dispatcher::NearCallback);
+    }
+    // A pair of closed-form shapes without contacts whose bounds (as the step's start left them,
+    // widened by the contact threshold) lie apart further than its reach would find nothing: it is
+    // passed over. The rest go the library's way.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info)
+    {
+        if (pair.m_algorithm)
+        {
+            const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+            const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+            btScalar gap = 0;
+            for (int i = 0; i < 3; ++i)
+                gap = btMax(gap, btMax(p0.m_aabbMin[i] - p1.m_aabbMax[i], p1.m_aabbMin[i] - p0.m_aabbMax[i]));
+            if (gap > 0)
+            {
+                const auto* a = static_cast<const btCollisionObject*>(p0.m_clientObject);
+                const auto* b = static_cast<const btCollisionObject*>(p1.m_clientObject);
+                if (CapsuleCollision::Idle(*pair.m_algorithm, a->getCollisionShape()->getShapeType(),
+                                           b->getCollisionShape()->getShapeType(), gap))
+                    return;
+            }
+        }
+        defaultNearCallback(pair, dispatcher, info);
     }
     // Asked for every overlapping pair every step: it reads only the two collision objects.
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override

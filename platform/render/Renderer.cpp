@@ -370,11 +370,16 @@ void Renderer::Render()
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, frame.x, frame.y);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(BAR_COLOUR.r, BAR_COLOUR.g, BAR_COLOUR.b, 1.0f);
+    View view;
+    const bool viewed = FindView(view);
+    // A view over the whole frame (the usual portrait window) is cleared with the frame, in one go: a
+    // clear of part of the frame costs as much again.
+    const bool whole = viewed && view.m_viewport == glm::ivec4(0, 0, frame.x, frame.y);
+    const glm::vec3 clear = whole ? view.m_background : BAR_COLOUR;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    View view;
-    if (FindView(view))
+    if (viewed)
     {
         const Light light = FindLight();
         const glm::mat4 lightMatrix = light.m_shadows ? FitShadow(view, light) : glm::mat4(1.0f);
@@ -419,8 +424,11 @@ void Renderer::Render()
         glViewport(vp.x, vp.y, vp.z, vp.w);
         glEnable(GL_SCISSOR_TEST);
         glScissor(vp.x, vp.y, vp.z, vp.w);
-        glClearColor(view.m_background.r, view.m_background.g, view.m_background.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        if (!whole)
+        {
+            glClearColor(view.m_background.r, view.m_background.g, view.m_background.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
 
         // The camera's view matrix mirrors z, so outward faces wind clockwise on screen.
         glFrontFace(GL_CW);

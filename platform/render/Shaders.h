@@ -20,14 +20,15 @@ uniform mat4 u_lightViewProjection;
 uniform float u_normalOffset;
 out vec3 v_world;
 out vec3 v_normal;
-out vec4 v_colour;
+out vec4 v_albedo;
 out vec3 v_light;
 void main()
 {
     vec4 world = a_model * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = normalize(a_normalMatrix * a_normal);
-    v_colour = a_colour;
+    // The colour is the instance's, the same at every vertex: made linear here, not per pixel.
+    v_albedo = vec4(pow(a_colour.rgb, vec3(2.2)), a_colour.a);
     // Pushed along the normal so that lit faces do not shadow themselves.
     vec4 light = u_lightViewProjection * vec4(world.xyz + v_normal * u_normalOffset, 1.0);
     v_light = light.xyz / light.w * 0.5 + 0.5;
@@ -47,18 +48,29 @@ uniform vec2 u_shadowTexel;
 uniform sampler2DShadow u_shadowMap;
 in vec3 v_world;
 in vec3 v_normal;
-in vec4 v_colour;
+in vec4 v_albedo;
 in vec3 v_light;
 out vec4 o_colour;
 
+// The mean of nine filtered lookups a texel apart around the point: each lookup compares the four
+// texels around it and blends them, so together they weigh the four columns (and rows) around the
+// point 1 - f, 1, 1, f. Two filtered lookups per axis give the same weights: four lookups instead of
+// nine, the same shade.
 float Lit()
 {
     if (u_shadows == 0 || any(lessThan(v_light, vec3(0.0))) || any(greaterThan(v_light, vec3(1.0))))
         return 1.0;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(u_shadowMap, vec3(v_light.xy + vec2(x, y) * u_shadowTexel, v_light.z - 0.0008));
+    vec2 texel = v_light.xy / u_shadowTexel - 0.5;
+    vec2 f = fract(texel);
+    vec2 first = floor(texel) - 1.0;                      // the leftmost and lowest of the four
+    vec2 near = first + 1.0 / (2.0 - f);                  // between the first two, weighing 1 - f and 1
+    vec2 far = first + 2.0 + f / (1.0 + f);               // between the last two, weighing 1 and f
+    vec2 nearWeight = 2.0 - f, farWeight = 1.0 + f;
+    float depth = v_light.z - 0.0008;
+    float sum = nearWeight.x * nearWeight.y * texture(u_shadowMap, vec3((vec2(near.x, near.y) + 0.5) * u_shadowTexel, depth)) +
+                farWeight.x * nearWeight.y * texture(u_shadowMap, vec3((vec2(far.x, near.y) + 0.5) * u_shadowTexel, depth)) +
+                nearWeight.x * farWeight.y * texture(u_shadowMap, vec3((vec2(near.x, far.y) + 0.5) * u_shadowTexel, depth)) +
+                farWeight.x * farWeight.y * texture(u_shadowMap, vec3((vec2(far.x, far.y) + 0.5) * u_shadowTexel, depth));
     // Fade out towards the edge of the shadowed area instead of cutting off.
     vec2 edge = min(v_light.xy, 1.0 - v_light.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -67,7 +79,6 @@ float Lit()
 
 void main()
 {
-    vec3 albedo = pow(v_colour.rgb, vec3(2.2));
     vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
     vec3 toLight = -u_lightDirection;
     vec3 toEye = normalize(u_cameraPosition - v_world);
@@ -75,10 +86,18 @@ void main()
     float diffuse = clamp((dot(n, toLight) + 0.3) / 1.3, 0.0, 1.0);
     float lit = 1.0 - u_shadowStrength * (1.0 - Lit());
     vec3 ambient = mix(u_groundColour, u_skyColour, n.y * 0.5 + 0.5);
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12 * lit;
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
-    vec3 colour = albedo * (ambient + u_lightColour * diffuse * lit) + (specular + rim * 0.5) * u_lightColour;
-    o_colour = vec4(pow(clamp(colour, 0.0, 1.0), vec3(1.0 / 2.2)), v_colour.a);
+    // Powers 32 and 3 by multiplying.
+    float highlight = max(dot(n, normalize(toLight + toEye)), 0.0);
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    float specular = highlight * 0.12 * lit;
+    float edgeOn = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edgeOn * edgeOn * edgeOn * 0.12;
+    vec3 colour = v_albedo.rgb * (ambient + u_lightColour * diffuse * lit) + (specular + rim * 0.5) * u_lightColour;
+    o_colour = vec4(pow(clamp(colour, 0.0, 1.0), vec3(1.0 / 2.2)), v_albedo.a);
 }
 )";
 
