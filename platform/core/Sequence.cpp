@@ -42,7 +42,7 @@ private:
 };
 } // namespace
 
-std::suspend_always Sequence::promise_type::await_transform(WaitSeconds w)
+coro::suspend_always Sequence::promise_type::await_transform(WaitSeconds w)
 {
     m_wait = Wait::SCALED;
     m_until = DueTime(m_scheduler->m_scaledClock, w.m_seconds);
@@ -50,7 +50,7 @@ std::suspend_always Sequence::promise_type::await_transform(WaitSeconds w)
     return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(WaitUnscaledSeconds w)
+coro::suspend_always Sequence::promise_type::await_transform(WaitUnscaledSeconds w)
 {
     m_wait = Wait::UNSCALED;
     m_until = DueTime(m_scheduler->m_unscaledClock, w.m_seconds);
@@ -58,14 +58,14 @@ std::suspend_always Sequence::promise_type::await_transform(WaitUnscaledSeconds 
     return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(WaitFrame)
+coro::suspend_always Sequence::promise_type::await_transform(WaitFrame)
 {
     m_wait = Wait::FRAME;
     m_frameBegun = m_scheduler->m_frame;
     return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(WaitSequence w)
+coro::suspend_always Sequence::promise_type::await_transform(WaitSequence w)
 {
     m_wait = Wait::SEQUENCE;
     m_awaited = w.m_id;
@@ -73,7 +73,7 @@ std::suspend_always Sequence::promise_type::await_transform(WaitSequence w)
     return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(Sequence child)
+coro::suspend_always Sequence::promise_type::await_transform(Sequence child)
 {
     Component* owner = m_hasOwner ? m_owner : nullptr;
     SequenceId id = m_scheduler->Start(std::move(child), owner);
