@@ -10,7 +10,7 @@
 #include "platform/render/Window.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -163,7 +163,8 @@ void Renderer::CreateResources()
     glGenFramebuffers(1, &m_shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, m_window->FrameTarget());
 }

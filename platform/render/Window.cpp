@@ -7,7 +7,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cstring>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 #include <stb/stb_image_write.h>
 #include <stdexcept>
 
