@@ -15,7 +15,13 @@ namespace ZendriGameplay
 
 namespace
 {
-const int SIMPLE_LEVEL_COUNT = static_cast<int>(Chunks::SimpleLevels.size());
+// Counted when asked: a constant counted at start-up can be set before the table it counts is filled,
+// since some compilers (clang 14, the browser build's) start a file's own constants before the inline
+// ones it includes.
+int SimpleLevelCount()
+{
+    return static_cast<int>(Chunks::SimpleLevels.size());
+}
 }
 
 void ScenarioManager::GenerateScenario(int scenarioIndex, Action scenarioLoaded, bool resetPosition)
@@ -43,11 +49,11 @@ void ScenarioManager::GenerateScenario(int scenarioIndex, Action scenarioLoaded,
     if (m_loader == Loader::LOAD_SIMPLE)
     {
         int level = scenarioIndex;
-        if (scenarioIndex >= SIMPLE_LEVEL_COUNT)
+        if (scenarioIndex >= SimpleLevelCount())
         {
             if (m_loopedLevelbuffer == -1)
             {
-                level = SIMPLE_LEVEL_COUNT - 1;
+                level = SimpleLevelCount() - 1;
                 number = RecordNumber(scenarioIndex);
             }
             else
@@ -127,16 +133,16 @@ int ScenarioManager::GetLoopedLevel(int levelIndex) const
         // No valid loop: play the last level rather than dividing by zero.
         platform::Log::Line("ScenarioManager: m_loopedLevelbuffer " + std::to_string(b) +
                             " gives no looped level; repeating the last level");
-        return SIMPLE_LEVEL_COUNT - 1;
+        return SimpleLevelCount() - 1;
     }
-    b = std::min(b, SIMPLE_LEVEL_COUNT);
-    return SIMPLE_LEVEL_COUNT - b + ((levelIndex - SIMPLE_LEVEL_COUNT) % b);
+    b = std::min(b, SimpleLevelCount());
+    return SimpleLevelCount() - b + ((levelIndex - SimpleLevelCount()) % b);
 }
 
 int ScenarioManager::RecordNumber(int scenarioIndex) const
 {
-    if (m_loader == Loader::LOAD_SIMPLE && m_loopedLevelbuffer == -1 && scenarioIndex >= SIMPLE_LEVEL_COUNT)
-        return SIMPLE_LEVEL_COUNT - 1;
+    if (m_loader == Loader::LOAD_SIMPLE && m_loopedLevelbuffer == -1 && scenarioIndex >= SimpleLevelCount())
+        return SimpleLevelCount() - 1;
     return scenarioIndex;
 }
 
