@@ -95,17 +95,45 @@ bool WriteScreenshot(platform::Engine& engine, const std::string& file)
 }
 } // namespace
 
-int Run(const Options& options)
+struct Session::State
 {
+    Options m_options;
+    bool m_headless = false;
+    std::unique_ptr<platform::Engine> m_engine;
+    RunRecorder* m_recorder = nullptr;
+    platform::input::InputSystem* m_recordingInput = nullptr;
+    RunReport m_report;
+    long m_frames = 0;
+    int m_failure = 0; // the exit status of a run that stopped on an error, 0 while none did
+};
+
+Session::Session(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+Session::~Session() = default;
+
+platform::Engine& Session::GetEngine()
+{
+    return *m_state->m_engine;
+}
+
+std::unique_ptr<Session> Session::Start(const Options& options, int& status)
+{
+    status = 0;
     if (!options.m_logFile.empty() && !platform::Log::OpenFile(options.m_logFile))
-        return 1;
+    {
+        status = 1;
+        return nullptr;
+    }
     CatchStopSignals();
-    Options effective = options;
-    if (!effective.m_headless && !platform::render::Window::DisplayAvailable())
+    auto state = std::make_unique<State>();
+    state->m_options = options;
+    state->m_headless = options.m_headless;
+    if (!state->m_headless && !platform::render::Window::DisplayAvailable())
     {
         platform::Log::Line("Aisle Mob: no display found, so no window can open; running headless.");
-        effective.m_headless = true;
+        state->m_headless = true;
     }
+    Options effective = options;
+    effective.m_headless = state->m_headless;
 
     platform::Engine::Config config;
     config.m_dataDir = options.m_dataDir.empty() ? std::filesystem::path(AISLEMOB_DATA_DIR)
@@ -128,17 +156,20 @@ int Run(const Options& options)
     catch (const std::runtime_error& e)
     {
         platform::Log::Line(std::string("error: ") + e.what());
-        return 1;
+        status = 1;
+        return nullptr;
     }
     if (!std::filesystem::is_directory(config.m_dataDir))
     {
         platform::Log::Line("data folder not found: " + config.m_dataDir.string());
-        return 1;
+        status = 1;
+        return nullptr;
     }
 
     try
     {
-        platform::Engine engine(config);
+        state->m_engine = std::make_unique<platform::Engine>(config);
+        platform::Engine& engine = *state->m_engine;
         RegisterAllTypes(engine.Types());
 
         std::filesystem::path savePath = options.m_savePath.empty()
@@ -157,9 +188,9 @@ int Run(const Options& options)
             engine.Store().DeleteAll();
         // The window opens where it was left; so the store comes before the systems.
         AddEngineSystems(engine, effective, WindowSettings::Load(engine.Store(), effective));
-        auto* recordingInput = engine.FindSystem<platform::input::InputSystem>();
+        state->m_recordingInput = engine.FindSystem<platform::input::InputSystem>();
         if (!options.m_recordFile.empty())
-            recordingInput->StartRecording(config.m_seed, config.m_frameTime);
+            state->m_recordingInput->StartRecording(config.m_seed, config.m_frameTime);
         if (options.m_level)
         {
             const int level = static_cast<int>(*options.m_level);
@@ -174,46 +205,81 @@ int Run(const Options& options)
             bot->AddComponent<AutoPlayer>();
             engine.KeepAcrossLoads(bot);
         }
-        RunRecorder* recorder = nullptr;
         if (!options.m_reportFile.empty())
         {
             platform::Object* books = engine.CreateObject("RunRecorder");
-            recorder = books->AddComponent<RunRecorder>();
+            state->m_recorder = books->AddComponent<RunRecorder>();
             engine.KeepAcrossLoads(books);
         }
         // Headless, nobody sees a frame: only the one a screenshot takes is drawn.
-        engine.SetDrawing(!effective.m_headless);
+        engine.SetDrawing(!state->m_headless);
 
         engine.LoadScene(options.m_scene, platform::LoadMode::SINGLE);
+    }
+    catch (const platform::LoadError& e)
+    {
+        platform::Log::Line(std::string("data error: ") + e.what());
+        status = 1;
+        return nullptr;
+    }
+    catch (const std::runtime_error& e)
+    {
+        platform::Log::Line(std::string("error: ") + e.what());
+        status = 1;
+        return nullptr;
+    }
+    return std::unique_ptr<Session>(new Session(std::move(state)));
+}
 
-        const bool paced = !options.m_fixedDt;
-        long frames = 0;
-        RunReport report;
-        while (!s_stopSignal && !engine.QuitRequested())
-        {
-            if (options.m_frames && frames >= *options.m_frames)
-                break;
-            if (options.m_seconds && engine.GetTime().UnscaledNow() >= *options.m_seconds)
-                break;
-            auto start = std::chrono::steady_clock::now();
-            engine.RunFrame();
-            ++frames;
-            if (!options.m_reportFile.empty())
-                report.AddFrame(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count());
-            if (paced && !s_stopSignal)
-                std::this_thread::sleep_until(
-                    start +
-                    std::chrono::duration<double>(1.0 / platform::input::Application::TargetFrameRate()));
-        }
+bool Session::Frame()
+{
+    State& s = *m_state;
+    platform::Engine& engine = *s.m_engine;
+    if (s.m_failure || s_stopSignal || engine.QuitRequested())
+        return false;
+    if (s.m_options.m_frames && s.m_frames >= *s.m_options.m_frames)
+        return false;
+    if (s.m_options.m_seconds && engine.GetTime().UnscaledNow() >= *s.m_options.m_seconds)
+        return false;
+    try
+    {
+        const auto start = std::chrono::steady_clock::now();
+        engine.RunFrame();
+        ++s.m_frames;
+        if (!s.m_options.m_reportFile.empty())
+            s.m_report.AddFrame(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    catch (const platform::LoadError& e)
+    {
+        platform::Log::Line(std::string("data error: ") + e.what());
+        s.m_failure = 1;
+        return false;
+    }
+    catch (const std::runtime_error& e)
+    {
+        platform::Log::Line(std::string("error: ") + e.what());
+        s.m_failure = 1;
+        return false;
+    }
+    return !s_stopSignal;
+}
 
+int Session::Finish()
+{
+    State& s = *m_state;
+    if (s.m_failure)
+        return s.m_failure;
+    platform::Engine& engine = *s.m_engine;
+    try
+    {
         // One quit path, however the run ends: the last frame has finished.
         if (s_stopSignal)
             platform::Log::Line(std::string("quit: ") + SignalName(s_stopSignal));
-        if (!options.m_screenshot.empty() && !engine.IsDrawing())
+        if (!s.m_options.m_screenshot.empty() && !engine.IsDrawing())
             engine.DrawNow();
-        const bool shot = options.m_screenshot.empty() || WriteScreenshot(engine, options.m_screenshot);
+        const bool shot =
+            s.m_options.m_screenshot.empty() || WriteScreenshot(engine, s.m_options.m_screenshot);
         // The pause and quit notices, once (closing the window or Esc has sent them already).
         if (auto* input = engine.FindSystem<platform::input::InputSystem>())
             input->Quit();
@@ -230,12 +296,13 @@ int Run(const Options& options)
         if (auto* window = engine.FindSystem<platform::render::Window>())
             WindowSettings::Save(engine.Store(), *window);
         engine.Store().Save();
-        if (recorder)
-            report.SetLedger(&recorder->Close());
-        const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
-        const bool recorded =
-            options.m_recordFile.empty() || recordingInput->Recording()->Write(options.m_recordFile);
-        platform::Log::Line("ran " + std::to_string(frames) + " frames");
+        if (s.m_recorder)
+            s.m_report.SetLedger(&s.m_recorder->Close());
+        const bool reported =
+            s.m_options.m_reportFile.empty() || s.m_report.Write(engine, s.m_options.m_reportFile);
+        const bool recorded = s.m_options.m_recordFile.empty() ||
+                              s.m_recordingInput->Recording()->Write(s.m_options.m_recordFile);
+        platform::Log::Line("ran " + std::to_string(s.m_frames) + " frames");
         return shot && reported && recorded ? 0 : 1;
     }
     catch (const platform::LoadError& e)
@@ -248,6 +315,30 @@ int Run(const Options& options)
         platform::Log::Line(std::string("error: ") + e.what());
         return 1;
     }
+}
+
+int Run(const Options& options)
+{
+    int status = 0;
+    std::unique_ptr<Session> session = Session::Start(options, status);
+    if (!session)
+        return status;
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame from its animation frames; this returns at once.
+    return RunInBrowser(std::move(session));
+#else
+    const bool paced = !options.m_fixedDt;
+    for (;;)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (!session->Frame())
+            break;
+        if (paced && !s_stopSignal)
+            std::this_thread::sleep_until(
+                start + std::chrono::duration<double>(1.0 / platform::input::Application::TargetFrameRate()));
+    }
+    return session->Finish();
+#endif
 }
 
 } // namespace app
