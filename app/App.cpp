@@ -324,8 +324,8 @@ int Run(const Options& options)
     if (!session)
         return status;
 #ifdef __EMSCRIPTEN__
-    // The browser calls each frame from its animation frames; this returns at once.
-    return RunInBrowser(std::move(session));
+    // The browser calls each frame; this returns at once.
+    return RunInBrowser(std::move(session), !options.m_fixedDt);
 #else
     const bool paced = !options.m_fixedDt;
     for (;;)

@@ -41,8 +41,9 @@ private:
 };
 
 #ifdef __EMSCRIPTEN__
-// The page's frame loop (web/WebPage.cpp): takes the session and runs it from animation frames.
-int RunInBrowser(std::unique_ptr<Session> session);
+// The page's frame loop (web/WebPage.cpp): takes the session and runs it, paced by the browser's
+// animation frames or, for fixed frame times, as fast as it goes (as on the desktop).
+int RunInBrowser(std::unique_ptr<Session> session, bool paced);
 #endif
 
 } // namespace app

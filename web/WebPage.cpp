@@ -26,11 +26,13 @@ void RunFrame(void* session)
 }
 } // namespace
 
-int app::RunInBrowser(std::unique_ptr<Session> session)
+int app::RunInBrowser(std::unique_ptr<Session> session, bool paced)
 {
-    // Every animation frame runs one engine frame (0: at the browser's own rate). The session lives
-    // until the run ends.
+    // Paced, every animation frame runs one engine frame (0: at the browser's own rate); otherwise
+    // the next frame is queued as soon as one ends. The session lives until the run ends.
     emscripten_set_main_loop_arg(RunFrame, session.release(), 0, false);
+    if (!paced)
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }
 

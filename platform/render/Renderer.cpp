@@ -388,7 +388,9 @@ void Renderer::Render()
         m_instanceCapacity = std::max({bytes, m_instanceCapacity, sizeof(Instance) * 256});
         // Orphaned every frame so the driver need not wait for the previous frame's draws.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
+        // Nothing to upload is no call: WebGL reads a length of 0 as "the rest of the source".
+        if (bytes > 0)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
