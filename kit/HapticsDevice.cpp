@@ -22,7 +22,8 @@ int HapticsDevice::PulseMilliseconds(int generatorId)
 #ifdef __EMSCRIPTEN__
 bool HapticsDevice::Supported()
 {
-    return EM_ASM_INT({ return typeof navigator == 'object' && typeof navigator.vibrate == 'function' ? 1 : 0; });
+    return EM_ASM_INT(
+        { return typeof navigator == 'object' && typeof navigator.vibrate == 'function' ? 1 : 0; });
 }
 
 void HapticsDevice::Request(std::string_view operation, int generatorId)

@@ -3,11 +3,13 @@
 // frame limit) is told to the page, which then reads the report.
 
 #include "app/App.h"
+#include "app/ShopFrameTiming.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 
 #include <emscripten.h>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -16,13 +18,21 @@ void RunFrame(void* session)
     auto* run = static_cast<app::Session*>(session);
     if (run->Frame())
     {
-        EM_ASM({ if (Module.onFrame) Module.onFrame(); });
+        EM_ASM({
+            if (Module.onFrame)
+                Module.onFrame();
+        });
         return;
     }
     emscripten_cancel_main_loop();
     const int status = run->Finish();
     delete run;
-    EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, status);
+    EM_ASM(
+        {
+            if (Module.onRunEnded)
+                Module.onRunEnded($0);
+        },
+        status);
 }
 } // namespace
 
@@ -45,4 +55,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void aislemob_page_hidden(int hidden)
         return;
     platform::Log::Line(hidden ? "page: hidden, the game pauses" : "page: shown, the game resumes");
     input->SetPaused(hidden != 0);
+}
+
+// The page's frame timing (?frame-timing): the biggest shop's frames, logic and physics, as the
+// desktop's build/ShopFrameTiming measures them. Returns the same JSON line.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* aislemob_time_shop_frames(int frames)
+{
+    static std::string s_json;
+    s_json = app::ShopFrameTimesJson(app::TimeShopFrames(frames));
+    return s_json.c_str();
 }

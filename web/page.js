@@ -157,6 +157,18 @@
       page.state = status === 0 ? 'ended' : 'failed';
     },
     onRuntimeInitialized: () => {
+      const params = new URLSearchParams(window.location.search);
+      if (params.has('frame-timing')) {
+        // A measurement instead of the game: the biggest shop's frames, nothing drawn.
+        showStatus('timing frames', 1);
+        setTimeout(() => {
+          const frames = Number(params.get('frame-timing')) || 1800;
+          page.frameTiming = JSON.parse(Module.ccall('aislemob_time_shop_frames', 'string', ['number'], [frames]));
+          page.state = 'ended';
+          showStatus(JSON.stringify(page.frameTiming), 1);
+        }, 0);
+        return;
+      }
       showStatus('starting', 1);
       page.state = 'running';
       const status = Module.callMain(pageArguments());

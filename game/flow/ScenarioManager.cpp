@@ -22,7 +22,7 @@ int SimpleLevelCount()
 {
     return static_cast<int>(Chunks::SimpleLevels.size());
 }
-}
+} // namespace
 
 void ScenarioManager::GenerateScenario(int scenarioIndex, Action scenarioLoaded, bool resetPosition)
 {

@@ -52,7 +52,8 @@ void CheckObject(const json& j, const std::string& where, std::initializer_list<
     if (!j.is_object())
         Fail(where, "expected an object");
     for (auto& [key, value] : j.items())
-        if (std::find_if(keys.begin(), keys.end(), [&name = key](const char* k) { return name == k; }) == keys.end())
+        if (std::find_if(keys.begin(), keys.end(), [&name = key](const char* k) { return name == k; }) ==
+            keys.end())
             Fail(At(where, key), "unknown key");
 }
 

@@ -64,7 +64,10 @@ public:
         bool m_hasOwner = false;
         std::exception_ptr m_error;
 
-        Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object()
+        {
+            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
+        }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

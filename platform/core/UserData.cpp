@@ -11,7 +11,8 @@ std::filesystem::path DefaultSavePath()
     // The page mounts the browser's persistent storage here, and only when the browser grants it.
     const std::filesystem::path persistent("/save");
     std::error_code error;
-    return std::filesystem::is_directory(persistent, error) ? persistent / "save.db" : std::filesystem::path();
+    return std::filesystem::is_directory(persistent, error) ? persistent / "save.db"
+                                                            : std::filesystem::path();
 #else
     char* folder = SDL_GetPrefPath("AisleMob", "AisleMob");
     if (!folder)

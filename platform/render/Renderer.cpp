@@ -9,8 +9,8 @@
 #include "platform/render/Shaders.h"
 #include "platform/render/Window.h"
 
-#include <algorithm>
 #include "platform/render/Gl.h"
+#include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>

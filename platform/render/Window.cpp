@@ -4,10 +4,10 @@
 #include "platform/core/Log.h"
 #include "platform/ui/PlayArea.h"
 
+#include "platform/render/Gl.h"
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cstring>
-#include "platform/render/Gl.h"
 #include <stb/stb_image_write.h>
 #include <stdexcept>
 

@@ -4,8 +4,8 @@
 #include "platform/render/ShaderProgram.h"
 #include "platform/ui/GlyphAtlas.h"
 
-#include <cstddef>
 #include "platform/render/Gl.h"
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
