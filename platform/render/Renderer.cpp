@@ -3,13 +3,13 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/DirectionalLight.h"
+#include "platform/render/Gl.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/Window.h"
 
-#include "platform/render/Gl.h"
 #include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>

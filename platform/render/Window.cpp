@@ -2,9 +2,9 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/ui/PlayArea.h"
 
-#include "platform/render/Gl.h"
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "platform/ui/UiRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/ui/GlyphAtlas.h"
 
-#include "platform/render/Gl.h"
 #include <cstddef>
 #include <stdexcept>
 #include <string>
