@@ -6,6 +6,7 @@
 #include "game/crowd/JumpZone.h"
 #include "game/crowd/RagDoll.h"
 #include "game/crowd/SpeedRecorder.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -238,12 +239,14 @@ void FlockAgentPawn::Jump()
     if (puppet)
         puppet->SetPinWeight(JUMP_PIN_WEIGHT);
     ++s_jumpCount;
+    GameplayEvents::SendFollowerJumpedEvent(GetObject());
     StartSequence(JumpSequence());
 }
 
 void FlockAgentPawn::StartFallOver()
 {
     ++s_fallCount;
+    GameplayEvents::SendFollowerFellEvent(GetObject());
     StartSequence(FallOverSequence());
 }
 
@@ -283,6 +286,7 @@ platform::Sequence FlockAgentPawn::FallOverSequence()
 platform::Sequence FlockAgentPawn::GetUpSequence()
 {
     ++s_getUpCount;
+    GameplayEvents::SendFollowerGotUpEvent(GetObject());
     if (m_puppet)
         m_puppet->Resurrect();
     if (m_animator)

@@ -1,7 +1,7 @@
 #include "game/crowd/FlockController.h"
 
 #include "game/crowd/FlockAgentPawn.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "platform/core/Object.h"
 
 FlockAgentPawn* FlockController::Pawn() const

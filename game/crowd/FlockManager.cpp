@@ -2,7 +2,7 @@
 
 #include "game/crowd/CrowdRules.h"
 #include "game/crowd/FlockAgentPawn.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/data/Registration.h"

@@ -3,7 +3,7 @@
 #include "game/crowd/CrowdRules.h"
 #include "game/crowd/FlockAgentPawn.h"
 #include "game/crowd/FlockManager.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Registration.h"

@@ -3,7 +3,7 @@
 #include "game/economy/EconomyRules.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/WhileYouWereAwayPopUp.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "platform/core/Log.h"
 #include "platform/data/Registration.h"
 #include "platform/store/KeyValueStore.h"

@@ -10,10 +10,11 @@
 #include "game/crowd/SceneryHelpers.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/Chunk.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/flow/ScreenManager.h"
+#include "game/shop/Pickupable.h"
 #include "game/shop/Tally.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -54,6 +55,7 @@ void GameManager::OnCreate()
     GameplayEvents::PickupableValue.Subscribe(this, &GameManager::GameplayEvents_PickupableValue);
     GameplayEvents::EndOfGameSequence.Subscribe(this, &GameManager::GameplayEvents_EndOfGameSequence);
     GameplayEvents::Leveloaded.Subscribe(this, &GameManager::GameplayEvents_LevelLoaded);
+    GameplayEvents::DeliveryLanded.Subscribe(this, &GameManager::GameplayEvents_DeliveryLanded);
     m_mainTallyCorner = m_tallyCorner;
     ResourcesManager::Instance()->RegisterResource(RESOURCE_SHOP_PROGRESS);
     ResourcesManager::Instance()->RegisterResource(RESOURCE_CURRENT_SHOPPING);
@@ -66,6 +68,7 @@ void GameManager::OnDestroy()
     GameplayEvents::PickupableValue.Unsubscribe(this, &GameManager::GameplayEvents_PickupableValue);
     GameplayEvents::EndOfGameSequence.Unsubscribe(this, &GameManager::GameplayEvents_EndOfGameSequence);
     GameplayEvents::Leveloaded.Unsubscribe(this, &GameManager::GameplayEvents_LevelLoaded);
+    GameplayEvents::DeliveryLanded.Unsubscribe(this, &GameManager::GameplayEvents_DeliveryLanded);
 }
 
 void GameManager::Init()
@@ -317,6 +320,16 @@ void GameManager::UseLevelTallyCorner()
 void GameManager::GameplayEvents_PickupableValue(int integer)
 {
     m_levelTotalValue += integer;
+}
+
+void GameManager::GameplayEvents_DeliveryLanded(platform::Object& item, int value)
+{
+    const Pickupable* pickupable = item.GetComponent<Pickupable>();
+    RegisterTallyObject(item, value,
+                        pickupable ? pickupable->OriginalScale() : item.GetTransform().LocalScale());
+    // The pop-up rises over the truck the item flew to.
+    if (const DeliveryZone* zone = pickupable ? pickupable->MoveDeliveryZone() : nullptr)
+        ShowMoneyUnitHUD(zone->MoneyUnitHUDAttachmentPoint(), value);
 }
 
 void GameManager::GameplayEvents_EndOfGameSequence()

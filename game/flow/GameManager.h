@@ -114,6 +114,7 @@ private:
     void GameplayEvents_LevelLoaded();
     void GameplayEvents_PickupableValue(int integer);
     void GameplayEvents_EndOfGameSequence();
+    void GameplayEvents_DeliveryLanded(platform::Object& item, int value);
     platform::Sequence StartOfPlay();
     platform::Sequence EndOfLevel();
 

@@ -2,8 +2,8 @@
 
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -118,6 +118,7 @@ void GameScreen::TimeOutAnim()
     warning->GetObject().SetActive(true);
     if (platform::ui::Text* text = m_timeText.Get())
         text->SetText(std::to_string(SupermarketTimerWidget::ActionTime()));
+    GameplayEvents::SendLastSecondsWarningEvent(SupermarketTimerWidget::ActionTime());
     warning->PlayAnimation(ANIM_TIMEOUTANIM, [this] { SetActive(m_timeOutAnim, false); });
 }
 

@@ -1,7 +1,7 @@
 #include "game/flow/LevelCompleteScreen.h"
 
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/shop/ShopRules.h"
 #include "game/shop/Tally.h"
 #include "platform/core/Engine.h"

@@ -1,11 +1,10 @@
 #include "game/shop/DeliveryZone.h"
 
 #include "game/economy/KeyValueStoreExtension.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/shop/ShopRules.h"
 #include "platform/animation/Animator.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -16,7 +15,6 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/puppet/RagdollPuppet.h"
-#include "sdk/Orbalt.h"
 
 #include <algorithm>
 #include <glm/gtx/quaternion.hpp>
@@ -64,16 +62,6 @@ void DeliveryZone::SpawnEffect(const platform::TemplateRef& effect)
         spawned->GetTransform().SetPosition(BinPosition());
 }
 
-void DeliveryZone::PlaySounds(int value)
-{
-    // A big item's pulse is the same rise, louder.
-    const float pulseVolume = ShopRules::IsBigDelivery(value) ? 1.0f : 0.6f;
-    if (m_pulseSound)
-        ZendriCore::Zendri::PlayOneShotSFX({m_pulseSound, m_soundVolume}, pulseVolume);
-    if (m_deliverySound)
-        ZendriCore::Zendri::PlayOneShotSFX({m_deliverySound, m_soundVolume}, 1.0f);
-}
-
 void DeliveryZone::PulseBin(int value)
 {
     platform::animation::Animator* animator = m_binAnimator.Get();
@@ -89,7 +77,6 @@ void DeliveryZone::PulseBin(int value)
         SpawnEffect(m_receivedBigItemParticleEffect);
     }
     SpawnEffect(m_receivedItemParticleEffect);
-    PlaySounds(value);
     if (!m_firstDeliver)
     {
         m_firstDeliver = true;
@@ -212,9 +199,6 @@ void DeliveryZone::Register(platform::TypeRegistry& registry)
         .Field("m_receivedBigItemParticleEffect", &DeliveryZone::m_receivedBigItemParticleEffect)
         .Field("m_ragdollAttachPoints", &DeliveryZone::m_ragdollAttachPoints)
         .Field("m_endSequencePawnSpawnPoints", &DeliveryZone::m_endSequencePawnSpawnPoints)
-        .Field("m_deliverySound", &DeliveryZone::m_deliverySound)
-        .Field("m_pulseSound", &DeliveryZone::m_pulseSound)
-        .Field("m_soundVolume", &DeliveryZone::m_soundVolume)
         .Operation("AnimateTruckDrivingOff", &DeliveryZone::AnimateTruckDrivingOff);
 }
 

@@ -17,15 +17,11 @@ namespace animation
 {
 class Animator;
 }
-namespace audio
-{
-class AudioClip;
-}
 } // namespace platform
 
 // The truck's trigger volume and its controller: counts the crowd standing in it, drives the truck
 // into place once they have left, pulses the bin for every landed item, ends the tutorial after its
-// deliveries, and drives the truck away at the end of a level.
+// deliveries, and drives the truck away at the end of a level. Its sounds are DeliverySounds'.
 class DeliveryZone : public platform::Component
 {
 public:
@@ -61,10 +57,6 @@ public:
     platform::TemplateRef m_receivedBigItemParticleEffect;
     std::vector<platform::Ref<platform::ConfigurableJoint>> m_ragdollAttachPoints;
     std::vector<platform::Ref<platform::Transform>> m_endSequencePawnSpawnPoints;
-    // The cha-ching of a landed item and the rising pulse of the bin, on the effects channel.
-    std::shared_ptr<const platform::audio::AudioClip> m_deliverySound;
-    std::shared_ptr<const platform::audio::AudioClip> m_pulseSound;
-    float m_soundVolume = 1.0f;
 
 protected:
     void OnStart() override;
@@ -73,7 +65,6 @@ protected:
 
 private:
     void SpawnEffect(const platform::TemplateRef& effect);
-    void PlaySounds(int value);
     platform::Sequence EndOfTutorial();
     platform::Sequence DriveOff(platform::Ref<platform::Transform> root);
     platform::Sequence AttachToTruckSequence(platform::Ref<platform::Component> pawn);

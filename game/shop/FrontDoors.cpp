@@ -1,6 +1,6 @@
 #include "game/shop/FrontDoors.h"
 
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "game/shop/ShopRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"

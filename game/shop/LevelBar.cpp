@@ -1,8 +1,8 @@
 #include "game/shop/LevelBar.h"
 
 #include "game/economy/ResourcesManager.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/flow/ScenarioManager.h"
 #include "platform/data/Registration.h"
 #include "platform/ui/Image.h"

@@ -4,8 +4,8 @@
 #include "game/crowd/FlockManager.h"
 #include "game/crowd/MovementRecorder.h"
 #include "game/economy/ResourcesManager.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/shop/DeliveryZone.h"
 #include "game/shop/ShopRules.h"
 #include "platform/core/Engine.h"
@@ -172,6 +172,8 @@ void Pickupable::AttachTo(platform::Rigidbody* hand, FlockAgentPawn* pawn, platf
         hold->SetConnectedBody(otherHand);
         hold->SetLinearMotion(platform::ConfigurableJoint::Motion::LIMITED);
     }
+    if (pawn)
+        GameplayEvents::SendItemGrabbedEvent(GetObject(), pawn->GetObject());
     if (!s_firstPick)
     {
         s_firstPick = true;
@@ -345,16 +347,10 @@ void Pickupable::UpdateMovementToBin(float deltaTime)
 
 void Pickupable::Land()
 {
-    GameManager* manager = GameManager::Existing();
-    if (manager)
-        manager->RegisterTallyObject(GetObject(), m_value, m_originalScale);
+    GameplayEvents::SendDeliveryLandedEvent(GetObject(), m_value);
     GetObject().SetActive(false);
-    DeliveryZone* zone = m_moveDeliveryZone.Get();
-    if (!zone)
-        return;
-    zone->PulseBin(m_value);
-    if (manager)
-        manager->ShowMoneyUnitHUD(zone->MoneyUnitHUDAttachmentPoint(), m_value);
+    if (DeliveryZone* zone = m_moveDeliveryZone.Get())
+        zone->PulseBin(m_value);
 }
 
 void Pickupable::Register(platform::TypeRegistry& registry)

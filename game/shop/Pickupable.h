@@ -41,6 +41,8 @@ public:
     float AverageSpeedOverLastNSeconds(float numSeconds) const;
     int Value() const { return m_value; }
     void SetOriginalScaleBack();
+    // The local scale it started with, which the tally shows it at again.
+    const glm::vec3& OriginalScale() const { return m_originalScale; }
 
     // The free grab point nearest to a world position, -1 when all are held.
     int GetAttachPoint(const glm::vec3& handPos) const;

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/shop/DeliverySounds.h"
 #include "game/shop/DeliveryZone.h"
 #include "game/shop/FrontDoors.h"
 #include "game/shop/LevelBar.h"
@@ -22,6 +23,7 @@ void RegisterTypes(platform::TypeRegistry& registry)
     LevelBar::Register(registry);
     Pickupable::Register(registry);
     DeliveryZone::Register(registry);
+    DeliverySounds::Register(registry);
     ExtendedDeliveryZone::Register(registry);
     EndSequenceSpawnPoint::Register(registry);
     FrontDoors::Register(registry);

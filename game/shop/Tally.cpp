@@ -1,6 +1,6 @@
 #include "game/shop/Tally.h"
 
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Registration.h"
 #include "platform/data/TypeRegistry.h"

@@ -1,7 +1,7 @@
 #include "game/crowd/FlockAgentPawn.h"
 #include "TestEngine.h"
 #include "game/crowd/FlockManager.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "platform/data/DataLoader.h"
 
 #include <gtest/gtest.h>
@@ -236,4 +236,50 @@ TEST_F(PawnFixture, RegistryAnswersNeighbourQueriesAndEmptiesOnTimeOut)
     m_flock->AddFlockAgentPawn(b);
     GameplayEvents::SendTimeOutEvent();
     EXPECT_EQ(m_flock->SizeOfFlock(), 0);
+}
+
+namespace
+{
+std::vector<std::pair<std::string, platform::Object*>> s_notices;
+void OnFell(platform::Object& pawn)
+{
+    s_notices.emplace_back("fell", &pawn);
+}
+void OnJumped(platform::Object& pawn)
+{
+    s_notices.emplace_back("jumped", &pawn);
+}
+void OnGotUp(platform::Object& pawn)
+{
+    s_notices.emplace_back("got up", &pawn);
+}
+} // namespace
+
+// A fall and a jump are announced as they begin, and the getting up after either, with the pawn.
+TEST_F(PawnFixture, FallsJumpsAndGettingUpAreAnnouncedWithThePawn)
+{
+    GameplayEvents::FollowerFell.Subscribe(&OnFell);
+    GameplayEvents::FollowerJumped.Subscribe(&OnJumped);
+    GameplayEvents::FollowerGotUp.Subscribe(&OnGotUp);
+    for (const auto& [at, first] :
+         {std::pair{glm::vec3(0, 0, 0), "fell"}, std::pair{glm::vec3(30, 0, 0), "jumped"}})
+    {
+        SCOPED_TRACE(first);
+        s_notices.clear();
+        FlockAgentPawn* pawn = MakePawn(at);
+        m_engine->Frames(40);
+        SetLag(*pawn, 0.5f);
+        m_engine->Frames(1);
+        SetLag(*pawn, 0.0f);
+        Object* self = &pawn->GetObject();
+        EXPECT_EQ(s_notices, (std::vector<std::pair<std::string, Object*>>{{first, self}}));
+        ASSERT_TRUE(m_engine->RunUntil([&] { return s_notices.size() == 2; }, 300));
+        EXPECT_EQ(s_notices.back(), (std::pair<std::string, Object*>{"got up", self}));
+        EXPECT_TRUE(pawn->Puppet()->IsAlive());
+        (*m_engine)->Destroy(self);
+        m_engine->Frames(1);
+    }
+    GameplayEvents::FollowerFell.Unsubscribe(&OnFell);
+    GameplayEvents::FollowerJumped.Unsubscribe(&OnJumped);
+    GameplayEvents::FollowerGotUp.Unsubscribe(&OnGotUp);
 }

@@ -2,7 +2,7 @@
 #include "game/crowd/FlockAgentPawn.h"
 #include "game/crowd/FlockManager.h"
 #include "game/crowd/SceneryHelpers.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerScript.h"
 

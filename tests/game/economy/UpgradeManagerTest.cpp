@@ -1,8 +1,8 @@
 #include "game/economy/UpgradeManager.h"
 #include "TestEngine.h"
 #include "game/economy/EconomyRules.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "platform/data/DataLoader.h"
 
 #include <gtest/gtest.h>

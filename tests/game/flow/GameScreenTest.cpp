@@ -1,7 +1,7 @@
 #include "game/flow/GameScreen.h"
 #include "TestEngine.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
@@ -30,6 +30,10 @@ void OnEndOfGame()
 {
     s_events.push_back("EndOfGameSequence");
 }
+void OnLastSeconds(int seconds)
+{
+    s_events.push_back("warning " + std::to_string(seconds));
+}
 
 // The main scene up to its start screen, then the in-game screen put in its place as the start
 // screen's tap does.
@@ -44,6 +48,14 @@ struct GameScreenRun : ::testing::Test
         GameplayEvents::TimeOut.Subscribe(&OnTimeOut);
         GameplayEvents::GameStarted.Subscribe(&OnGameStarted);
         GameplayEvents::EndOfGameSequence.Subscribe(&OnEndOfGame);
+        GameplayEvents::LastSecondsWarning.Subscribe(&OnLastSeconds);
+    }
+    void TearDown() override
+    {
+        GameplayEvents::TimeOut.Unsubscribe(&OnTimeOut);
+        GameplayEvents::GameStarted.Unsubscribe(&OnGameStarted);
+        GameplayEvents::EndOfGameSequence.Unsubscribe(&OnEndOfGame);
+        GameplayEvents::LastSecondsWarning.Unsubscribe(&OnLastSeconds);
     }
     void Launch(bool tutorialDone, int timeLevel = 1)
     {
@@ -149,6 +161,18 @@ TEST_F(GameScreenRun, TheLastSecondsWarnAndTimeUpRunsBannerThenBlackoutThenTheEn
     const auto timeOut = std::find(s_events.begin(), s_events.end(), "TimeOut");
     const auto end = std::find(s_events.begin(), s_events.end(), "EndOfGameSequence");
     EXPECT_LT(timeOut, end);
+}
+
+// Each warning the countdown shows is announced with its seconds, before the time-out.
+TEST_F(GameScreenRun, TheLastSecondsWarningsAreAnnouncedWithTheSecondsShown)
+{
+    Launch(true);
+    ASSERT_TRUE(e.RunUntil([&] { return Timer().IsRunning(); }, 300));
+    Timer().AddTime(12.0f - Timer().GetTime());
+    s_events.clear();
+    ASSERT_TRUE(e.RunUntil([&] { return !s_events.empty() && s_events.back() == "TimeOut"; }, 60 * 15));
+    EXPECT_EQ(s_events, (std::vector<std::string>{"warning 10", "warning 5", "warning 4", "warning 3",
+                                                  "warning 2", "warning 1", "TimeOut"}));
 }
 
 TEST_F(GameScreenRun, TheFirstRunHoldsTheGameBehindThePopUpUntilItsPromptIsTapped)

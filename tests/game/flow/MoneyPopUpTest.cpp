@@ -1,7 +1,11 @@
 #include "TestEngine.h"
 #include "game/flow/GameManager.h"
+#include "game/shop/DeliveryZone.h"
+#include "game/shop/Pickupable.h"
+#include "game/shop/Tally.h"
 #include "game/shop/UnitHUD.h"
 #include "platform/camera/Camera.h"
+#include "platform/data/DataLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -31,6 +35,40 @@ TEST(MoneyPopUp, ShowsTheAmountOverItsTargetUnderTheRegisteredRoot)
     EXPECT_EQ(hud->m_target.Get(), &item->GetTransform());
     // It removes itself at the end of its animation.
     EXPECT_TRUE(e.RunUntil([&] { return root->GetTransform().ChildCount() == 0; }, 600));
+}
+
+// An item landing in the level's truck is put on the game manager's tally, at the scale it started
+// with, and its money rises over that truck.
+TEST(MoneyPopUp, ALandedItemIsTalliedAndPopsUpItsValueOverItsTruck)
+{
+    TestEngine e;
+    e->LoadScene("Main", platform::LoadMode::SINGLE);
+    e.Frames(3);
+    GameManager* manager = GameManager::Instance();
+    auto* canvas = e->FindFirstComponent<platform::ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    platform::Object* root = e->CreateObject("PopUps", &canvas->GetTransform());
+    manager->RegisterUnitHUDsRoot(&root->GetTransform());
+    DeliveryZone* zone = e->FindFirstComponent<DeliveryZone>();
+    ASSERT_NE(zone, nullptr);
+    TallyCorner* corner = manager->GetTallyCorner();
+    ASSERT_NE(corner, nullptr);
+    ASSERT_TRUE(corner->ObjectsToTally().empty());
+
+    platform::Object* item = e->Instantiate(*e->Data().LoadTemplate("Items/Television"));
+    item->GetTransform().SetPosition(zone->GetTransform().Position());
+    const glm::vec3 scale = item->GetTransform().LocalScale();
+    const int value = item->GetComponent<Pickupable>()->Value();
+    ASSERT_TRUE(e.RunUntil([&] { return !item->IsActiveSelf(); }, 300));
+    ASSERT_EQ(corner->ObjectsToTally().size(), 1u);
+    EXPECT_EQ(corner->ObjectsToTally()[0].m_object.Get(), item);
+    EXPECT_EQ(corner->ObjectsToTally()[0].m_value, value);
+    EXPECT_EQ(corner->ObjectsToTally()[0].m_originalScale, scale);
+    ASSERT_EQ(root->GetTransform().ChildCount(), 1u);
+    UnitHUD* hud = root->GetTransform().Child(0)->GetObject().GetComponent<UnitHUD>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->GetName(), "$" + std::to_string(value));
+    EXPECT_EQ(hud->m_target.Get(), zone->MoneyUnitHUDAttachmentPoint());
 }
 
 namespace

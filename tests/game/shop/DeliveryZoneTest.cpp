@@ -1,7 +1,7 @@
 #include "game/shop/DeliveryZone.h"
 #include "TestEngine.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/shop/FrontDoors.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Object.h"

@@ -3,9 +3,11 @@
 #include "game/crowd/FlockAgentPawn.h"
 #include "game/crowd/FlockManager.h"
 #include "game/economy/ResourcesManager.h"
+#include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/shop/DeliverySounds.h"
 #include "game/shop/DeliveryZone.h"
+#include "kit/KitAudio.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -28,6 +30,16 @@ std::vector<std::string> s_texts;
 void OnText(const std::string& text)
 {
     s_texts.push_back(text);
+}
+std::vector<std::pair<platform::Object*, platform::Object*>> s_grabs;
+void OnGrab(platform::Object& item, platform::Object& pawn)
+{
+    s_grabs.emplace_back(&item, &pawn);
+}
+std::vector<std::pair<platform::Object*, int>> s_landings;
+void OnLanding(platform::Object& item, int value)
+{
+    s_landings.emplace_back(&item, value);
 }
 
 // The shipped truck and items on a floor, a flock registry, and bare pawns that only hold things.
@@ -266,4 +278,47 @@ TEST_F(ItemFixture, FlightShrinksLargeItemsAndLandsInTheFrameItsTimeIsUpWithoutA
     EXPECT_EQ(std::string(m_zone->m_binAnimator->CurrentStateInfo(1).m_name), DeliveryZone::ANIM_PULSE_BIG);
     tv->SetOriginalScaleBack();
     EXPECT_EQ(tv->GetTransform().LocalScale(), tvScale);
+}
+
+// Each hold is announced with its item and holder; a landing with its item and value, and the truck
+// it landed in sounds it.
+TEST_F(ItemFixture, GrabsAndLandingsAreAnnouncedAndTheTruckSoundsItsLandings)
+{
+    KitAudio audio(m_engine);
+    s_grabs.clear();
+    s_landings.clear();
+    GameplayEvents::ItemGrabbed.Subscribe(&OnGrab);
+    GameplayEvents::DeliveryLanded.Subscribe(&OnLanding);
+    Pickupable* box = Item("CardboardBox", {0, 0.3f, 0});
+    m_engine.Frames(1);
+    const glm::vec3 centre = box->GetTransform().Position();
+    FlockAgentPawn* a = Pawn();
+    FlockAgentPawn* b = Pawn();
+    box->AttachTo(Hand(centre), a, nullptr);
+    box->AttachTo(Hand(centre), b, nullptr);
+    box->AttachTo(Hand(centre), Pawn(), nullptr); // full: no hold
+    using Grab = std::pair<platform::Object*, platform::Object*>;
+    EXPECT_EQ(s_grabs, (std::vector<Grab>{{&box->GetObject(), &a->GetObject()},
+                                          {&box->GetObject(), &b->GetObject()}}));
+
+    const DeliverySounds* sounds = m_zone->GetObject().GetComponent<DeliverySounds>();
+    ASSERT_NE(sounds, nullptr);
+    auto& backend = dynamic_cast<platform::audio::NullAudioBackend&>(
+        m_engine->FindSystem<platform::audio::AudioSystem>()->Backend());
+    auto plays = [&](const std::shared_ptr<const platform::audio::AudioClip>& clip)
+    {
+        int n = 0;
+        for (const auto& entry : backend.Channels())
+            n += entry.second.m_clip == clip ? 1 : 0;
+        return n;
+    };
+    const glm::vec3 zone = m_zone->GetTransform().Position();
+    Pickupable* apple = Item("Apple", {zone.x, 0.2f, zone.z});
+    ASSERT_TRUE(m_engine.RunUntil([&] { return !apple->GetObject().IsActiveSelf(); }, 120));
+    EXPECT_EQ(s_landings,
+              (std::vector<std::pair<platform::Object*, int>>{{&apple->GetObject(), apple->Value()}}));
+    EXPECT_EQ(plays(sounds->m_deliverySound), 1);
+    EXPECT_EQ(plays(sounds->m_pulseSound), 1);
+    GameplayEvents::ItemGrabbed.Unsubscribe(&OnGrab);
+    GameplayEvents::DeliveryLanded.Unsubscribe(&OnLanding);
 }

@@ -1,6 +1,6 @@
 #include "game/shop/Tally.h"
 #include "TestEngine.h"
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 #include "TestEngine.h"
 
 #include <functional>

@@ -2,11 +2,17 @@
 
 #include "platform/core/Event.h"
 
+namespace platform
+{
+class Object;
+}
+
 #include <cstdint>
 #include <string>
 
 // The process-wide hub through which the game's components announce what happened in a level.
-// Senders and listeners never reference each other; a send with nobody listening is lost.
+// Senders and listeners never reference each other; a send with nobody listening is lost. It names
+// no part of the game: payloads are values and engine objects, so every game folder may use it.
 class GameplayEvents
 {
 public:
@@ -35,6 +41,21 @@ public:
     static platform::Event<> RestartedGame;
     static platform::Event<> GameStarted;
 
+    // What a player sees and hears, for sounds and effects to follow. The objects are the crowd
+    // member or the item concerned; no rule of the game listens to these except where noted.
+    static platform::Event<platform::Object&> FollowerFell;   // starts to fall over
+    static platform::Event<platform::Object&> FollowerGotUp;  // starts to get up again
+    static platform::Event<platform::Object&> FollowerJumped; // takes off in a jump zone
+    // An item taken hold of by a crowd member: each hold, so a big item is grabbed once per carrier.
+    static platform::Event<platform::Object& /*item*/, platform::Object& /*pawn*/> ItemGrabbed;
+    // An item has landed in the truck's bin with its value. The game manager puts it on the tally
+    // and shows its money pop-up.
+    static platform::Event<platform::Object& /*item*/, int /*value*/> DeliveryLanded;
+    // The countdown's warning of its last seconds, with the seconds it shows.
+    static platform::Event<int> LastSecondsWarning;
+    // Play has ended and the end-of-level sequence begins: whether the level was completed.
+    static platform::Event<bool> LevelEnded;
+
     static void SendCrowdUpgradedEvent() { CrowdUpgraded.Send(); }
     static void SendTimeOutEvent() { TimeOut.Send(); }
     static void SendPickupableValueEvent(int value) { PickupableValue.Send(value); }
@@ -49,4 +70,18 @@ public:
     static void SendGameOverEvent() { GameOver.Send(); }
     static void SendRestartGameEvent() { RestartedGame.Send(); }
     static void SendGameStartedEvent() { GameStarted.Send(); }
+
+    static void SendFollowerFellEvent(platform::Object& pawn) { FollowerFell.Send(pawn); }
+    static void SendFollowerGotUpEvent(platform::Object& pawn) { FollowerGotUp.Send(pawn); }
+    static void SendFollowerJumpedEvent(platform::Object& pawn) { FollowerJumped.Send(pawn); }
+    static void SendItemGrabbedEvent(platform::Object& item, platform::Object& pawn)
+    {
+        ItemGrabbed.Send(item, pawn);
+    }
+    static void SendDeliveryLandedEvent(platform::Object& item, int value)
+    {
+        DeliveryLanded.Send(item, value);
+    }
+    static void SendLastSecondsWarningEvent(int seconds) { LastSecondsWarning.Send(seconds); }
+    static void SendLevelEndedEvent(bool completed) { LevelEnded.Send(completed); }
 };

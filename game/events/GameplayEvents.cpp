@@ -1,4 +1,4 @@
-#include "game/flow/GameplayEvents.h"
+#include "game/events/GameplayEvents.h"
 
 platform::Event<> GameplayEvents::CrowdUpgraded;
 platform::Event<> GameplayEvents::TimeOut;
@@ -14,3 +14,11 @@ platform::Event<> GameplayEvents::LevelComplete;
 platform::Event<> GameplayEvents::GameOver;
 platform::Event<> GameplayEvents::RestartedGame;
 platform::Event<> GameplayEvents::GameStarted;
+
+platform::Event<platform::Object&> GameplayEvents::FollowerFell;
+platform::Event<platform::Object&> GameplayEvents::FollowerGotUp;
+platform::Event<platform::Object&> GameplayEvents::FollowerJumped;
+platform::Event<platform::Object&, platform::Object&> GameplayEvents::ItemGrabbed;
+platform::Event<platform::Object&, int> GameplayEvents::DeliveryLanded;
+platform::Event<int> GameplayEvents::LastSecondsWarning;
+platform::Event<bool> GameplayEvents::LevelEnded;
