@@ -46,12 +46,10 @@ extern "C" void OnStopSignal(int signal)
     }
     s_stopSignal = signal;
 }
+} // namespace
 
 void CatchStopSignals()
 {
-    // SDL would install its own handlers for two of these when video starts; ours cover all three,
-    // headless runs too.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action = {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -59,6 +57,9 @@ void CatchStopSignals()
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
 }
+
+namespace
+{
 
 const char* SignalName(int signal)
 {
@@ -123,6 +124,9 @@ std::unique_ptr<Session> Session::Start(const Options& options, int& status)
         status = 1;
         return nullptr;
     }
+    // SDL would install its own handlers for two of these when video starts; ours cover all three,
+    // headless runs too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CatchStopSignals();
     auto state = std::make_unique<State>();
     state->m_options = options;
@@ -181,8 +185,21 @@ std::unique_ptr<Session> Session::Start(const Options& options, int& status)
         }
         else
         {
-            engine.SetStore(platform::KeyValueStore::OpenFile(savePath));
-            platform::Log::Line("save: " + savePath.string());
+            try
+            {
+                engine.SetStore(platform::KeyValueStore::OpenFile(savePath));
+                platform::Log::Line("save: " + savePath.string());
+            }
+            catch (const platform::KeyValueStore::NotWritable& e)
+            {
+                // A full disk: play on, from what the save holds when it can be read, and leave the
+                // file as it is.
+                bool copied = false;
+                engine.SetStore(platform::KeyValueStore::OpenCopyInMemory(savePath, copied));
+                platform::Log::Line(std::string("save: ") + e.what() + "; playing on a store in memory" +
+                                    (copied ? " that starts as a copy of it" : " that starts empty") +
+                                    ", and nothing of this run will be saved");
+            }
         }
         if (options.m_resetSave)
             engine.Store().DeleteAll();
@@ -194,6 +211,7 @@ std::unique_ptr<Session> Session::Start(const Options& options, int& status)
         if (options.m_level)
         {
             const int level = static_cast<int>(*options.m_level);
+            platform::KeyValueStore::Transaction transaction(engine.Store());
             engine.Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, level);
             // A level past the tutorial is played as one: with its clock, without the tutorial pop-up.
             if (level > 0)
@@ -295,6 +313,12 @@ int Session::Finish()
         }
         if (auto* window = engine.FindSystem<platform::render::Window>())
             WindowSettings::Save(engine.Store(), *window);
+        // Changes a failed write kept get one more try; what still cannot be written is lost, and
+        // the run says so rather than ending as if all were saved.
+        const bool saved = engine.Store().WritePending();
+        if (!saved)
+            platform::Log::Line("error: save " + engine.Store().Path().string() +
+                                ": the latest changes could not be written and are lost");
         engine.Store().Save();
         if (s.m_recorder)
             s.m_report.SetLedger(&s.m_recorder->Close());
@@ -303,7 +327,7 @@ int Session::Finish()
         const bool recorded = s.m_options.m_recordFile.empty() ||
                               s.m_recordingInput->Recording()->Write(s.m_options.m_recordFile);
         platform::Log::Line("ran " + std::to_string(s.m_frames) + " frames");
-        return shot && reported && recorded ? 0 : 1;
+        return shot && reported && recorded && saved && !platform::Log::FileFailed() ? 0 : 1;
     }
     catch (const platform::LoadError& e)
     {

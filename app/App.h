@@ -16,6 +16,10 @@ namespace app
 // In the browser it returns as soon as the game runs, from the page's animation frames.
 int Run(const Options& options);
 
+// Makes SIGINT, SIGTERM and SIGHUP ask the run to quit the way the close button does (a second one
+// while quitting ends the process). Only calls the system, so it may run before anything else.
+void CatchStopSignals();
+
 // One run of the game, frame by frame, for a caller that owns the loop.
 class Session
 {

@@ -3,11 +3,11 @@
 #include "game/bot/RunLedger.h"
 #include "game/crowd/FlockAgentPawn.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace app
 {
@@ -52,8 +52,8 @@ nlohmann::json RunReport::Build(platform::Engine& engine) const
     crowd["jumps"] = FlockAgentPawn::s_jumpCount;
 
     nlohmann::json report;
-    report["frames"] = m_frameMs.size();
-    report["frame_ms"] = {{"median", Percentile(m_frameMs, 0.5)}, {"p99", Percentile(m_frameMs, 0.99)}};
+    report["frames"] = m_frameTimes.Count();
+    report["frame_ms"] = {{"median", m_frameTimes.Percentile(0.5)}, {"p99", m_frameTimes.Percentile(0.99)}};
     report["crowd"] = crowd;
     if (m_ledger)
         m_ledger->AddTo(report, engine.GetTime().Now());
@@ -62,12 +62,10 @@ nlohmann::json RunReport::Build(platform::Engine& engine) const
 
 bool RunReport::Write(platform::Engine& engine, const std::string& file) const
 {
-    std::ofstream out(file, std::ios::trunc);
-    if (out)
-        out << Build(engine).dump(2) << "\n";
-    if (!out)
+    std::string reason;
+    if (!platform::WriteOutputFile(file, Build(engine).dump(2) + "\n", reason))
     {
-        platform::Log::Line("report: cannot write " + file);
+        platform::Log::Line("error: report: cannot write " + file + ": " + reason);
         return false;
     }
     platform::Log::Line("report: " + file);

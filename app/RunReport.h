@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FrameTimes.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ class RunReport
 {
 public:
     // Milliseconds of one frame's logic and physics.
-    void AddFrame(double milliseconds) { m_frameMs.push_back(milliseconds); }
+    void AddFrame(double milliseconds) { m_frameTimes.Add(milliseconds); }
     // The books whose levels and wallet the summary shows; kept by the caller.
     void SetLedger(const RunLedger* ledger) { m_ledger = ledger; }
 
@@ -32,7 +34,8 @@ public:
     static double Percentile(std::vector<double> samples, double q);
 
 private:
-    std::vector<double> m_frameMs;
+    // Counted, not kept one by one: a long run's report must not grow with every frame.
+    FrameTimes m_frameTimes;
     const RunLedger* m_ledger = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "app/Systems.h"
 
 #include "platform/PlatformSystems.h"
+#include "platform/core/Files.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerScript.h"
 #include "platform/ui/PlayArea.h"
@@ -12,6 +13,8 @@ namespace app
 
 std::optional<platform::input::InputRecording> ReadRecording(const std::string& file)
 {
+    if (const std::string what = platform::NotAFile(file); !what.empty())
+        throw std::runtime_error("pointer script " + file + ": is " + what + ", not a file");
     std::ifstream in(file);
     if (!in)
         return std::nullopt;

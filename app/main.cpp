@@ -4,6 +4,16 @@
 #include <iostream>
 #include <stdexcept>
 
+#ifndef __EMSCRIPTEN__
+namespace
+{
+// The quit handling goes in before every library's start-up code and before main: those take a few
+// milliseconds, and a Ctrl+C or kill in them must quit cleanly too.
+__attribute__((section(".preinit_array"),
+               used)) void (*const s_catchStopSignalsFirst)() = app::CatchStopSignals;
+} // namespace
+#endif
+
 int main(int argc, char** argv)
 {
     app::Options options;

@@ -73,11 +73,11 @@ void BM_CrowdLogicFrame(benchmark::State& state)
     for (auto _ : state)
     {
         // A new frame for the flock manager's once-a-frame position read.
-        FlockManager::Instance()->PositionsChanged();
+        FlockManager::Existing()->PositionsChanged();
         for (platform::Component* c : order)
             CrowdBenchAccess::Update(*c, dt);
     }
-    state.counters["pawns"] = static_cast<double>(FlockManager::Instance()->SizeOfFlock());
+    state.counters["pawns"] = static_cast<double>(FlockManager::Existing()->SizeOfFlock());
 }
 BENCHMARK(BM_CrowdLogicFrame)->Arg(51)->Arg(150)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -88,7 +88,7 @@ void BM_CrowdLabFrame(benchmark::State& state)
     CrowdLab lab(static_cast<int>(state.range(0)));
     for (auto _ : state)
         lab.m_engine.RunFrame();
-    state.counters["pawns"] = static_cast<double>(FlockManager::Instance()->SizeOfFlock());
+    state.counters["pawns"] = static_cast<double>(FlockManager::Existing()->SizeOfFlock());
 }
 BENCHMARK(BM_CrowdLabFrame)->Arg(51)->Arg(150)->Arg(500)->Unit(benchmark::kMillisecond);
 } // namespace

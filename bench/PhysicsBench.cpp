@@ -1,18 +1,26 @@
-// One fixed physics step of crowd scenes.
+// One physics step of crowd scenes.
 // BM_CrowdPhysicsStep: 150 loose boxes on a floor and 51 crowd members from the follower template, each
-// controller body steered round a circle and its ragdoll puppet following.
-// BM_PilePhysicsStep: dense contact, puppets lying in piles of 10 on a 4 x 4 grid 4 m apart, muscles
-// on, pinning off, no body ever sleeps; 500 steps after the first, at the engine's fixed step.
+// controller body steered round a circle and its ragdoll puppet following; the engine's fixed step.
+// BM_PilePhysicsStep: the standard dense pile. 16 piles on a 4 x 4 grid 4 m apart; ragdoll k lies in
+// pile k mod 16 at level k div 16, its pelvis 0.6 (level + 1) m above the floor, turned 2 pi level / 10
+// about the vertical. The puppets alone (no controller body, no animator; muscles on, pinning off), no
+// body ever sleeps, 500 steps of 1/60 s after the first. Reports the cost per ragdoll and step and
+// how high the highest body lies after a second, which shows the puppets stack.
+// BM_SpokePilePhysicsStep: the former pile bench, kept for its history: each template's root (between
+// the feet) at the pile point, so the puppets lie like spokes and hardly stack; 10 to a pile, filled
+// in order; controller bodies and animators kept; the engine's fixed step.
 #include "app/Registration.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataLoader.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/puppet/RagdollPuppet.h"
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -118,7 +126,7 @@ constexpr float PILE_SPACING = 4.0f;
 constexpr int PILE_STEPS = 500;
 
 // The argument is the number of puppets; they fill the piles in order.
-void BM_PilePhysicsStep(benchmark::State& state)
+void BM_SpokePilePhysicsStep(benchmark::State& state)
 {
     const int puppets = static_cast<int>(state.range(0));
     FloorScene scene;
@@ -158,6 +166,122 @@ void BM_PilePhysicsStep(benchmark::State& state)
     // Seconds per ragdoll and step.
     state.counters["per_ragdoll_step"] = benchmark::Counter(
         puppets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SpokePilePhysicsStep)->Arg(160)->Arg(51)->Iterations(PILE_STEPS)->Unit(benchmark::kMillisecond);
+
+constexpr int PILE_COUNT = PILE_GRID * PILE_GRID;
+constexpr float PILE_STEP = 1.0f / 60.0f;
+
+// Every component of the member and below it off but for the physics and the puppet; the controller
+// body and its collider gone, so the puppet's ragdoll is all there is.
+void PuppetAlone(platform::Engine& engine, Object& member)
+{
+    std::vector<Object*> open{&member};
+    while (!open.empty())
+    {
+        Object* o = open.back();
+        open.pop_back();
+        for (const auto& c : o->Components())
+        {
+            Component* component = c.get();
+            if (!dynamic_cast<platform::Transform*>(component) && !dynamic_cast<Rigidbody*>(component) &&
+                !dynamic_cast<platform::Collider*>(component) &&
+                !dynamic_cast<platform::ConfigurableJoint*>(component) &&
+                !dynamic_cast<platform::puppet::RagdollPuppet*>(component))
+                component->SetEnabled(false);
+        }
+        for (platform::Transform* child : o->GetTransform().Children())
+            open.push_back(&child->GetObject());
+    }
+    engine.DestroyImmediate(member.GetComponent<platform::Collider>());
+    engine.DestroyImmediate(member.GetComponent<Rigidbody>());
+}
+
+float HighestBody(platform::Engine& engine)
+{
+    float top = -1e9f;
+    for (const Rigidbody* body : engine.FindAllComponents<Rigidbody>())
+        top = std::max(top, body->Position().y);
+    return top;
+}
+} // namespace
+
+// One step of the pile at its own step: the puppets' drive, then the world.
+struct PileBenchAccess
+{
+    static void Step(const std::vector<platform::puppet::RagdollPuppet*>& puppets,
+                     platform::PhysicsWorld& world, float step)
+    {
+        for (platform::puppet::RagdollPuppet* puppet : puppets)
+            puppet->OnPhysicsStep(step);
+        world.PhysicsStep(step);
+    }
+};
+
+namespace
+{
+// The argument is the number of puppets.
+void BM_PilePhysicsStep(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    FloorScene scene;
+    platform::Engine& engine = scene.m_engine;
+    auto follower = engine.Data().LoadTemplate("Crowd/Follower");
+    const glm::quat lying = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0));
+    const float offset = 0.5f * PILE_SPACING * (PILE_GRID - 1);
+    for (int k = 0; k < count; ++k)
+    {
+        const int pile = k % PILE_COUNT, level = k / PILE_COUNT;
+        const glm::vec3 pelvisAt(PILE_SPACING * (pile % PILE_GRID) - offset, 0.6f * (level + 1),
+                                 PILE_SPACING * (pile / PILE_GRID) - offset);
+        const glm::quat turn = glm::angleAxis(glm::two_pi<float>() * level / 10.0f, glm::vec3(0, 1, 0));
+        Object* member = engine.Instantiate(*follower, glm::vec3(0.0f), turn * lying);
+        platform::Transform* pelvis = member->GetTransform().Find("Ragdoll/Pelvis");
+        if (!pelvis)
+        {
+            state.SkipWithError("the follower template has no Ragdoll/Pelvis");
+            return;
+        }
+        member->GetTransform().SetPosition(pelvisAt - pelvis->Position());
+        PuppetAlone(engine, *member);
+        member->GetComponent<platform::puppet::RagdollPuppet>()->SetPinWeight(0.0f);
+    }
+    engine.RunFrame(); // the puppets start and the first step builds the bodies
+    for (auto* body : engine.FindAllComponents<Rigidbody>())
+        if (btRigidBody* native = body->NativeBody())
+            native->forceActivationState(DISABLE_DEACTIVATION);
+    const std::vector<platform::puppet::RagdollPuppet*> puppets =
+        engine.FindAllComponents<platform::puppet::RagdollPuppet>();
+    platform::PhysicsWorld& world = *engine.FindSystem<platform::PhysicsWorld>();
+
+    int steps = 0;
+    float topAfterASecond = 0.0f;
+    for (auto _ : state)
+    {
+        PileBenchAccess::Step(puppets, world, PILE_STEP);
+        if (++steps == 60)
+        {
+            state.PauseTiming();
+            topAfterASecond = HighestBody(engine);
+            state.ResumeTiming();
+        }
+    }
+
+    // A pile that blew up or fell through the floor would measure something else.
+    for (const auto* p : puppets)
+    {
+        const glm::vec3 hips = p->Hips()->Position();
+        if (!(hips.y > -0.5f && hips.y < 7.0f) || !(std::abs(hips.x) < 20.0f && std::abs(hips.z) < 20.0f))
+        {
+            state.SkipWithError("a puppet left its pile");
+            return;
+        }
+    }
+    state.counters["puppets"] = count;
+    state.counters["top_after_1s_m"] = topAfterASecond;
+    // Seconds per ragdoll and step.
+    state.counters["per_ragdoll_step"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PilePhysicsStep)->Arg(160)->Arg(51)->Iterations(PILE_STEPS)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,13 @@
 #include "game/GameTypes.h"
 
+#include "game/LevelTable.h"
+
 namespace game
 {
 
 void RegisterTypes(platform::TypeRegistry& registry)
 {
+    LevelTable::Register(registry);
     flow::RegisterTypes(registry);
     economy::RegisterTypes(registry);
     crowd::RegisterTypes(registry);

@@ -55,7 +55,7 @@ void ExperienceWidget::OnLevelUp(int32_t /*level*/)
 
 void ExperienceWidget::Show()
 {
-    ExperienceManager* manager = ExperienceManager::Instance();
+    ExperienceManager* manager = ExperienceManager::Existing();
     if (!manager)
         return;
     // Players count levels from 1.

@@ -50,7 +50,7 @@ void ScoreWidget::Show()
         ShowGameOver();
         return;
     }
-    const ScoreManager* manager = ScoreManager::Instance();
+    const ScoreManager* manager = ScoreManager::Existing();
     if (!manager)
         return;
     Write(m_score, 0);
@@ -60,7 +60,7 @@ void ScoreWidget::Show()
 
 void ScoreWidget::ShowGameOver()
 {
-    ScoreManager* manager = ScoreManager::Instance();
+    ScoreManager* manager = ScoreManager::Existing();
     if (!manager)
         return;
     const int score = manager->Score();

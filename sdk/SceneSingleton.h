@@ -12,12 +12,17 @@ struct ApplicationQuitting
     bool quitting = false;
 };
 
-// Base of every manager: one registered instance per type, found or created on first use, Init run
-// once per run, its object kept across scene loads. A deriving class that overrides the creation
-// step (OnCreate) or the quit step (OnAppQuit) replaces the base's step.
+// Base of every manager: one registered instance per type, Init run once per run, its object kept
+// across scene loads. A deriving class that overrides the creation step (OnCreate) or the quit step
+// (OnAppQuit) replaces the base's step.
+//
+// Readers find the manager with Existing(), which never creates one: without it (a lab scene, a tool,
+// a test that did not make it) they get null and do without. Instance() finds or makes it: only for
+// the place that is to make the manager when there is none.
 template <class T> class SceneSingleton : public BaseBehaviour
 {
 public:
+    static T* Existing();
     static T* Instance();
     static bool IsTemporaryInstance() { return isTemporaryInstance; }
     // A manager's start-up work; called at most once per type per run.
@@ -37,6 +42,14 @@ template <class T> platform::Ref<T> SceneSingleton<T>::s_instance;
 template <class T> bool SceneSingleton<T>::s_isInitialized = false;
 template <class T> ApplicationQuitting SceneSingleton<T>::s_isQuitting;
 template <class T> bool SceneSingleton<T>::isTemporaryInstance = false;
+
+template <class T> T* SceneSingleton<T>::Existing()
+{
+    if (T* registered = s_instance.Get())
+        return registered;
+    platform::Engine* engine = platform::Engine::CurrentOrNull();
+    return engine ? engine->FindFirstComponent<T>() : nullptr;
+}
 
 template <class T> T* SceneSingleton<T>::Instance()
 {

@@ -8,7 +8,11 @@ level markers. It is deterministic: the same plans give byte-identical files.
 
     tools/levelgen.py            write every level
     tools/levelgen.py --check    exit 1 if a checked-in scene differs from what the plans give
-    tools/levelgen.py --summary  print each level's item count and value
+    tools/levelgen.py --summary  print each level of the level table: its scene, item count, value,
+                                 target percentage and the value that completes it
+
+A plan's scene must have its record in the level table (data/assets/levels.json), which says when
+it is played and what it takes to complete it; one without is reported and the exit status is 1.
 
 Legend (see tools/levelplans.py for the plans themselves):
     #  wall                         S  double-sided shelf (a run of S is one shelf)
@@ -40,6 +44,8 @@ INVISIBLE_WALL_HEIGHT = 6.0
 SHELF_TOP = 0.86
 TABLE_TOP = 0.7
 ITEM_GAP = 0.12  # space left between neighbouring goods on a shelf
+RAMP_ARROW_SPACING = 3.0  # units between the chevrons painted on a ramp, along and across it
+RAMP_ARROW_SIZE = 1.6
 TRUCK_YAW = 90  # the truck's heading: its back and its zone towards the camera (-z)
 TALLY_OFFSET = (2.6, 2.25, 3.6)  # the tally corner from the zone's centre: right of the truck's back
 # The crowd's tuning, the same in every shop unless a plan says otherwise ("flock").
@@ -59,6 +65,12 @@ def vec(x, y, z):
 
 
 # ---------------------------------------------------------------- what exists in the data folder
+
+
+def level_table():
+    """The records of the level table, in play order: each level's scenes, target and cursor opacity."""
+    with open(os.path.join(DATA, "assets", "levels.json"), encoding="utf-8") as f:
+        return json.load(f)["m_levels"]
 
 
 def template_exists(path):
@@ -399,6 +411,20 @@ class Level:
             cz = (za + zb) / 2.0 + thick / 2.0 * math.sin(math.radians(angle))
             self.add("Upper Floor", instance("Level/Ramp", rp.get("name", "Ramp %d" % (k + 1)), vec((x0 + x1) / 2, cy, cz),
                                              vec(x1 - x0, thick, length), [r(-angle), 0, 0]))
+            if template_exists("Level/RampArrow"):
+                # Chevrons on the slope, pointing up it, so the way up reads at a glance from above.
+                cols = max(1, int((x1 - x0) // RAMP_ARROW_SPACING))
+                rows = max(1, int(length // RAMP_ARROW_SPACING))
+                lift = 0.02
+                ny, nz = math.cos(math.radians(angle)), -math.sin(math.radians(angle))
+                for i in range(rows):
+                    f = (i + 0.5) / rows
+                    for j in range(cols):
+                        ax = x0 + (x1 - x0) * (j + 0.5) / cols
+                        self.add("Upper Floor", instance(
+                            "Level/RampArrow", "%s Arrow %d" % (rp.get("name", "Ramp %d" % (k + 1)), i * cols + j + 1),
+                            vec(ax, f * h + lift * ny, za + f * run + lift * nz), vec(RAMP_ARROW_SIZE, 1, RAMP_ARROW_SIZE),
+                            [r(-angle), 0, 0]))
 
     def build_markers(self):
         p = self.plan
@@ -477,10 +503,22 @@ def main(argv):
     check = "--check" in argv
     summary = "--summary" in argv
     stale = []
-    for scene, (text, lv) in generate().items():
+    levels = level_table()
+    generated = generate()
+    if summary:
+        for number, record in enumerate(levels):
+            for scene in record["m_scenes"]:
+                if scene in generated:
+                    lv = generated[scene][1]
+                    target = lv.value * record["m_targetPercentage"] // 100
+                    print("%2d %-45s %4d items, value %6d, target %5d %% = %7d"
+                          % (number, scene, lv.item_count, lv.value, record["m_targetPercentage"], target))
+                else:
+                    print("%2d %-45s (not from a plan)" % (number, scene))
+    named = {scene for record in levels for scene in record["m_scenes"]}
+    unlisted = [scene for scene in generated if scene not in named]
+    for scene, (text, lv) in generated.items():
         path = os.path.join(DATA, "scenes", scene + ".json")
-        if summary:
-            print("%-45s %4d items, value %6d" % (scene, lv.item_count, lv.value))
         if check:
             with open(path, encoding="utf-8") as f:
                 if f.read() != text:
@@ -490,7 +528,9 @@ def main(argv):
                 f.write(text)
     for path in stale:
         print("out of date: %s (run tools/levelgen.py)" % path)
-    return 1 if stale else 0
+    for scene in unlisted:
+        print("tools/levelplans.py: the plan of \"%s\" has no record in data/assets/levels.json" % scene)
+    return 1 if stale or unlisted else 0
 
 
 if __name__ == "__main__":

@@ -269,12 +269,13 @@ HIGH_PLATFORM = {
     # The platform covers the loading dock behind the back wall; the ramp climbs from the shop floor
     # through the wide opening in the back wall onto it, with rails along the dock's edge beside it.
     # The truck stands behind the zone, past the play area's far edge, on a deck of its own that
-    # reaches back to where it waits before it first backs in; the far rail leaves it a gap.
+    # reaches back to where it waits before it first backs in; the far rail leaves it a gap. The
+    # stacks beside the zone stand a cell clear of it: goods that start in it fly before play.
     "platforms": [
         {"name": "High Platform", "cells": (4, 0, 21, 8, 3.0),
          "rails": [("west", 0, 8), ("east", 0, 8), ("north", 4, 10), ("north", 15, 21), ("south", 4, 6),
                    ("south", 19, 21)],
-         "stacks": [(17, 2), (17, 6), (6, 7)], "bigs": [(19, 4)]},
+         "stacks": [(18, 2), (18, 6), (6, 7)], "bigs": [(19, 4)]},
         {"name": "Truck Deck", "cells": (10, -12, 15, -1, 3.0)},
     ],
     "ramps": [{"name": "Ramp", "cells": (7, 18, 19, 9, 3.0)}],

@@ -1,6 +1,6 @@
-// Checks every level scene of the level table (or the scenes named on the command line) and prints
-// what each is missing. Exit status: 0 when every level is complete, 1 when something is missing,
-// 2 for bad arguments.
+// Checks the level table and every level scene of it (or the scenes named on the command line) and
+// prints what each is missing or what keeps it from being played. Exit status: 0 when every level is
+// complete, 1 when something is missing, 2 for bad arguments.
 #include "tools/LevelValidator.h"
 
 #include <iostream>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         if (arg == "--help")
         {
             std::cout << "Usage: validate-levels [--data DIR] [SCENE...]\n"
-                         "  checks the level scenes of the level table, or the named scenes\n";
+                         "  checks the level table and its level scenes, or the named scenes\n";
             return 0;
         }
         if (arg == "--data")
@@ -42,9 +42,18 @@ int main(int argc, char** argv)
         std::cerr << "validate-levels: no data folder at " << dataDir.string() << "\n";
         return 2;
     }
-    if (scenes.empty())
-        scenes = tools::LevelValidator::LevelScenes();
     tools::LevelValidator validator(dataDir);
+    bool tableFailed = false;
+    // The level table is checked with the whole set; named scenes are checked on their own.
+    if (scenes.empty())
+    {
+        scenes = validator.LevelScenes();
+        for (const auto& p : validator.CheckTable())
+        {
+            std::cout << tools::LevelValidator::Describe(p) << "\n";
+            tableFailed = true;
+        }
+    }
     int failed = 0;
     for (const std::string& scene : scenes)
     {
@@ -56,6 +65,6 @@ int main(int argc, char** argv)
         else
             ++failed;
     }
-    std::cout << failed << " of " << scenes.size() << " levels incomplete\n";
-    return failed ? 1 : 0;
+    std::cout << failed << " of " << scenes.size() << " levels incomplete or unplayable\n";
+    return failed || tableFailed ? 1 : 0;
 }

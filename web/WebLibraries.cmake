@@ -46,7 +46,7 @@ target_include_directories(stb PUBLIC ${web_headers})
 
 # Exceptions carry load errors; the solver's SSE2 lanes map onto WebAssembly's SIMD.
 add_compile_options(-fexceptions -msimd128 -msse2)
-# Two of clang's warnings the desktop compiler does not give, about forward declarations that say
-# class where the library says struct, and typeid of a dereferenced pointer.
-add_compile_options(-Wno-mismatched-tags -Wno-potentially-evaluated-expression)
+# Three of clang's warnings the desktop compiler does not give: forward declarations that say
+# class where the library says struct, typeid of a dereferenced pointer, and GLM's volatile arithmetic.
+add_compile_options(-Wno-mismatched-tags -Wno-potentially-evaluated-expression -Wno-deprecated-volatile)
 add_link_options(-fexceptions)

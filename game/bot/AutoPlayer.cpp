@@ -205,7 +205,7 @@ void AutoPlayer::Tap(glm::vec2 at, const std::string& what)
 
 bool AutoPlayer::PlayIsOn(GameScreen& game) const
 {
-    GameManager* manager = GameManager::Instance();
+    const GameManager* manager = GameManager::Existing();
     return m_playing && manager && manager->GameIsPlaying() && manager->Player() &&
            GetObject().GetEngine().GetTime().TimeScale() > 0.0f && !Shown(game.m_ftueTapToContinueText.Get());
 }
@@ -213,9 +213,11 @@ bool AutoPlayer::PlayIsOn(GameScreen& game) const
 std::vector<platform::Object*> AutoPlayer::LevelRoots() const
 {
     std::vector<platform::Object*> roots;
-    GameManager* manager = GameManager::Instance();
-    for (ZendriGameplay::Chunk* chunk :
-         ZendriGameplay::ScenarioManager::Instance()->GetChunksForLevel(manager->LastLevelLoaded()))
+    const GameManager* manager = GameManager::Existing();
+    const ZendriGameplay::ScenarioManager* scenarios = ZendriGameplay::ScenarioManager::Existing();
+    if (!manager || !scenarios)
+        return roots;
+    for (ZendriGameplay::Chunk* chunk : scenarios->GetChunksForLevel(manager->LastLevelLoaded()))
         roots.push_back(&chunk->GetObject());
     return roots;
 }
@@ -226,16 +228,7 @@ void AutoPlayer::EnsureGrid()
     platform::Object* first = roots.empty() ? nullptr : roots.front();
     if (!first || first == m_gridLevel.Get())
         return;
-    platform::Engine& engine = GetObject().GetEngine();
-    auto* world = engine.FindSystem<platform::PhysicsWorld>();
-    if (!world)
-        return;
-    // Everything that stays put; the crowd, the items and the trigger volumes move or are walked into.
-    const uint32_t moving =
-        engine.Layers().Mask({"Ignore Raycast", "UI", "JumpZone", "PickupableTriggerCollider",
-                              "CharacterReference", "Pawn", "Ragdoll", "Pickupable", "DeliveryZone"});
-    const NavGrid::Bounds bounds = NavGrid::StaticBounds(roots);
-    m_grid = NavGrid::Build(*world, bounds, ~moving);
+    m_grid = NavGrid::ForLevel(GetObject().GetEngine(), roots);
     m_gridLevel = first;
     m_skipUntil.clear();
     m_followers.clear();
@@ -243,9 +236,9 @@ void AutoPlayer::EnsureGrid()
     m_path.clear();
     m_hasGoal = false;
     m_lastDecision.clear();
-    platform::Log::Line(
-        "autoplay: walkable grid of " + std::to_string(m_grid.NodeCount()) + " cells over " +
-        Format("%.0f x %.0f", bounds.m_max.x - bounds.m_min.x, bounds.m_max.z - bounds.m_min.z));
+    platform::Log::Line("autoplay: walkable grid of " + std::to_string(m_grid.NodeCount()) + " cells over " +
+                        Format("%.0f x %.0f", m_grid.GetBounds().m_max.x - m_grid.GetBounds().m_min.x,
+                               m_grid.GetBounds().m_max.z - m_grid.GetBounds().m_min.z));
 }
 
 std::vector<AutoPlayer::SeenItem> AutoPlayer::LookAtItems(const std::vector<platform::Object*>& roots)
@@ -434,7 +427,7 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
 void AutoPlayer::WatchFollowers(const glm::vec3& leader, double now, int& crowd, int& carriers)
 {
     crowd = carriers = 0;
-    const FlockManager* flock = FlockManager::Instance();
+    const FlockManager* flock = FlockManager::Existing();
     if (!flock)
     {
         m_followers.clear();
@@ -500,7 +493,8 @@ void AutoPlayer::WatchFollowers(const glm::vec3& leader, double now, int& crowd,
 
 void AutoPlayer::Steer(GameScreen& game, double now)
 {
-    platform::Object* player = GameManager::Instance()->Player();
+    // Only while play is on (PlayIsOn): the game manager and its leader are there.
+    platform::Object* player = GameManager::Existing()->Player();
     const glm::vec3 leader = player->GetTransform().Position();
     EnsureGrid();
     if (now >= m_nextPlan)

@@ -1,7 +1,10 @@
 #include "game/bot/NavGrid.h"
 
+#include "game/crowd/SceneryHelpers.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/data/LayerTable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -45,6 +48,11 @@ bool CastStatic(platform::PhysicsWorld& world, glm::vec3 origin, const glm::vec3
     return false;
 }
 
+bool Finite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 bool HasBody(const platform::Object& object)
 {
     for (const platform::Transform* t = &object.GetTransform(); t; t = t->Parent())
@@ -66,12 +74,26 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
     NavGrid grid;
     grid.m_settings = settings;
     grid.m_bounds = bounds;
-    if (bounds.IsEmpty() || !(settings.m_cellSize > 0.0f))
+    if (bounds.IsEmpty() || !(settings.m_cellSize > 0.0f) || !Finite(bounds.m_min) || !Finite(bounds.m_max))
         return grid;
-    grid.m_columnsX = static_cast<int>(std::ceil((bounds.m_max.x - bounds.m_min.x) / settings.m_cellSize));
-    grid.m_columnsZ = static_cast<int>(std::ceil((bounds.m_max.z - bounds.m_min.z) / settings.m_cellSize));
-    const float top = bounds.m_max.y + 1.0f;
-    const float bottom = bounds.m_min.y - 1.0f;
+    // Past the caps the grid keeps the middle of the area and its lowest part.
+    const float side = MAX_COLUMNS_PER_SIDE * settings.m_cellSize;
+    for (int axis : {0, 2})
+        if (grid.m_bounds.m_max[axis] - grid.m_bounds.m_min[axis] > side)
+        {
+            const float middle = 0.5f * grid.m_bounds.m_min[axis] + 0.5f * grid.m_bounds.m_max[axis];
+            grid.m_bounds.m_min[axis] = middle - 0.5f * side;
+            grid.m_bounds.m_max[axis] = middle + 0.5f * side;
+        }
+    grid.m_bounds.m_max.y = std::min(grid.m_bounds.m_max.y, grid.m_bounds.m_min.y + MAX_HEIGHT);
+    grid.m_columnsX = std::min(
+        MAX_COLUMNS_PER_SIDE,
+        static_cast<int>(std::ceil((grid.m_bounds.m_max.x - grid.m_bounds.m_min.x) / settings.m_cellSize)));
+    grid.m_columnsZ = std::min(
+        MAX_COLUMNS_PER_SIDE,
+        static_cast<int>(std::ceil((grid.m_bounds.m_max.z - grid.m_bounds.m_min.z) / settings.m_cellSize)));
+    const float top = grid.m_bounds.m_max.y + 1.0f;
+    const float bottom = grid.m_bounds.m_min.y - 1.0f;
     const glm::vec3 down(0, -1, 0), up(0, 1, 0);
 
     // Standing surfaces of every column, highest first, each with free height above it.
@@ -201,6 +223,12 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
 
 NavGrid::Bounds NavGrid::StaticBounds(const std::vector<platform::Object*>& roots)
 {
+    const float far = std::numeric_limits<float>::max();
+    return StaticBounds(roots, Bounds{glm::vec3(-far), glm::vec3(far)});
+}
+
+NavGrid::Bounds NavGrid::StaticBounds(const std::vector<platform::Object*>& roots, const Bounds& area)
+{
     Bounds bounds{glm::vec3(std::numeric_limits<float>::max()),
                   glm::vec3(std::numeric_limits<float>::lowest())};
     bool any = false;
@@ -210,17 +238,48 @@ NavGrid::Bounds NavGrid::StaticBounds(const std::vector<platform::Object*>& root
             if (box->IsTrigger() || HasBody(box->GetObject()))
                 continue;
             const glm::mat4 world = box->GetObject().GetTransform().WorldMatrix();
+            Bounds own{glm::vec3(std::numeric_limits<float>::max()),
+                       glm::vec3(std::numeric_limits<float>::lowest())};
             for (int corner = 0; corner < 8; ++corner)
             {
                 const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
                                      (corner & 4) ? 0.5f : -0.5f);
                 const glm::vec3 p = glm::vec3(world * glm::vec4(box->Center() + sign * box->Size(), 1.0f));
-                bounds.m_min = glm::min(bounds.m_min, p);
-                bounds.m_max = glm::max(bounds.m_max, p);
-                any = true;
+                own.m_min = glm::min(own.m_min, p);
+                own.m_max = glm::max(own.m_max, p);
             }
+            if (own.m_max.x < area.m_min.x || own.m_min.x > area.m_max.x || own.m_max.z < area.m_min.z ||
+                own.m_min.z > area.m_max.z)
+                continue;
+            bounds.m_min = glm::min(bounds.m_min, own.m_min);
+            bounds.m_max = glm::max(bounds.m_max, own.m_max);
+            any = true;
         }
-    return any ? bounds : Bounds{};
+    if (!any)
+        return Bounds{};
+    for (int axis : {0, 2})
+    {
+        bounds.m_min[axis] = std::max(bounds.m_min[axis], area.m_min[axis]);
+        bounds.m_max[axis] = std::min(bounds.m_max[axis], area.m_max[axis]);
+    }
+    return bounds;
+}
+
+NavGrid NavGrid::ForLevel(platform::Engine& engine, const std::vector<platform::Object*>& roots)
+{
+    auto* world = engine.FindSystem<platform::PhysicsWorld>();
+    if (!world)
+        return NavGrid{};
+    // Everything that stays put; the crowd, the items and the trigger volumes move or are walked into.
+    const uint32_t moving =
+        engine.Layers().Mask({"Ignore Raycast", "UI", "JumpZone", "PickupableTriggerCollider",
+                              "CharacterReference", "Pawn", "Ragdoll", "Pickupable", "DeliveryZone"});
+    std::vector<platform::Object*> walls;
+    for (platform::Object* root : roots)
+        for (InvisibleWalls* w : root->GetComponentsInChildren<InvisibleWalls>())
+            walls.push_back(&w->GetObject());
+    const Bounds area = StaticBounds(walls);
+    return Build(*world, area.IsEmpty() ? StaticBounds(roots) : StaticBounds(roots, area), ~moving);
 }
 
 int NavGrid::NodeNear(const glm::vec3& point, float maxHorizontal, float maxBelow) const

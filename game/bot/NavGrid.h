@@ -8,6 +8,7 @@
 
 namespace platform
 {
+class Engine;
 class Object;
 class PhysicsWorld;
 } // namespace platform
@@ -59,8 +60,19 @@ public:
     {
         return Build(world, bounds, layerMask, Settings{});
     }
+    // Most columns a grid has along x or z, and the highest it reaches above its lowest surface,
+    // whatever the bounds asked for: a mistyped coordinate makes a poor grid, not an exhausted machine.
+    static constexpr int MAX_COLUMNS_PER_SIDE = 400;
+    static constexpr float MAX_HEIGHT = 100.0f;
+
     // The box around the static box colliders under the given roots.
     static Bounds StaticBounds(const std::vector<platform::Object*>& roots);
+    // The same for the colliders that reach into area seen from above, cut to it there: what lies
+    // beyond the level's boundary, however far off, stays out of the grid.
+    static Bounds StaticBounds(const std::vector<platform::Object*>& roots, const Bounds& area);
+    // The grid the bot walks in a loaded level: over its invisible walls (over everything static
+    // when it has none), against what stays put.
+    static NavGrid ForLevel(platform::Engine& engine, const std::vector<platform::Object*>& roots);
 
     size_t NodeCount() const { return m_nodes.size(); }
     const Node& GetNode(int index) const { return m_nodes[static_cast<size_t>(index)]; }

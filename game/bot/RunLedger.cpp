@@ -111,15 +111,14 @@ void RunRecorder::OnDestroy()
 
 bool RunRecorder::EconomyPresent() const
 {
-    const platform::Engine& engine = GetObject().GetEngine();
-    return engine.FindFirstComponent<SimpleBank>() && engine.FindFirstComponent<ResourcesManager>() &&
-           engine.FindFirstComponent<UpgradeManager>();
+    return SimpleBank::Existing() && ResourcesManager::Existing() && UpgradeManager::Existing();
 }
 
 int64_t RunRecorder::Owned() const
 {
-    return SimpleBank::Instance()->Money() +
-           ResourcesManager::Instance()->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
+    // Only once the economy is present.
+    return SimpleBank::Existing()->Money() +
+           ResourcesManager::Existing()->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
 }
 
 void RunRecorder::OnUpdate(float /*deltaTime*/)
@@ -130,10 +129,12 @@ void RunRecorder::OnUpdate(float /*deltaTime*/)
         if (!EconomyPresent())
             return;
         m_ledger.WalletAtStart(Owned());
-        m_lastTrip = ResourcesManager::Instance()->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
+        m_lastTrip = ResourcesManager::Existing()->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
         m_tripKnown = true;
     }
-    UpgradeManager* upgrades = UpgradeManager::Instance();
+    const UpgradeManager* upgrades = UpgradeManager::Existing();
+    if (!upgrades)
+        return;
     for (int type = 0; type < 3; ++type)
     {
         const auto kind = static_cast<UpgradeManager::Type>(type);
@@ -156,9 +157,12 @@ const RunLedger& RunRecorder::Close()
 
 void RunRecorder::GameplayEvents_GameStarted()
 {
-    GameManager* manager = GameManager::Instance();
+    const GameManager* manager = GameManager::Existing();
+    const ScenarioManager* scenarios = ScenarioManager::Existing();
+    if (!manager || !scenarios)
+        return;
     std::string scene;
-    for (const std::string& name : ScenarioManager::Instance()->LoadedChunkNames(manager->LastLevelLoaded()))
+    for (const std::string& name : scenarios->LoadedChunkNames(manager->LastLevelLoaded()))
         scene += (scene.empty() ? "" : ", ") + name;
     m_ledger.LevelStarted(GameProgressManager::Level(), scene, manager->LevelTargetValue(),
                           GetObject().GetEngine().GetTime().Now());

@@ -33,7 +33,7 @@ public:
     };
 
     // The controller created last; nullptr once it is destroyed.
-    static CameraController* Instance() { return m_instance.Get(); }
+    static CameraController* Existing() { return m_instance.Get(); }
 
     void SetTarget(platform::Transform* target, CameraCode code);
     void SwitchToCamera(CameraCode code);

@@ -23,7 +23,7 @@ namespace
 // Followers still there: the registry keeps the handles of pawns destroyed since it was last cleared.
 int LiveFollowers()
 {
-    const FlockManager* flock = FlockManager::Instance();
+    const FlockManager* flock = FlockManager::Existing();
     if (!flock)
         return 0;
     const FlockAgentPawn* leader = flock->GetPlayerPawn();
@@ -39,7 +39,7 @@ void CrowdCameraFraming::OnStart()
 {
     m_controller = GetObject().GetComponent<CameraController>();
     if (!m_controller)
-        m_controller = CameraController::Instance();
+        m_controller = CameraController::Existing();
 }
 
 void CrowdCameraFraming::OnLateUpdate(float deltaTime)

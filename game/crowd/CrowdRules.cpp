@@ -54,7 +54,7 @@ float HipsLag(const glm::vec3& bodyPosition, const glm::vec3& hipsPosition)
 }
 
 bool HipsLeashVelocity(const glm::vec3& bodyPosition, const glm::vec3& hipsPosition, float maxLag,
-                       float deltaTime, glm::vec3& velocity)
+                       float maxSpeed, float deltaTime, glm::vec3& velocity)
 {
     glm::vec3 d = bodyPosition - hipsPosition;
     d.y = 0.0f;
@@ -62,6 +62,13 @@ bool HipsLeashVelocity(const glm::vec3& bodyPosition, const glm::vec3& hipsPosit
     if (!(m > maxLag) || deltaTime <= 0.0f)
         return false;
     velocity = (hipsPosition + maxLag * (d / m) - bodyPosition) / deltaTime;
+    // The horizontal part points straight at the hips, so its size is (m - maxLag) / deltaTime.
+    const float horizontal = (m - maxLag) / deltaTime;
+    if (horizontal > maxSpeed)
+    {
+        velocity.x *= maxSpeed / horizontal;
+        velocity.z *= maxSpeed / horizontal;
+    }
     return true;
 }
 
@@ -117,6 +124,43 @@ glm::vec3 LeaderLeash(const glm::vec3& leader, const glm::vec3& velocity, const 
     if (!(m > maxDistance))
         return velocity;
     return (nearest + maxDistance * (o / m) - leader) / deltaTime;
+}
+
+glm::vec3 SlideAlong(const glm::vec3& velocity, std::span<const glm::vec3> normals)
+{
+    // Horizontal part of a normal: its length is the sine of the face's slope.
+    constexpr float MIN_STEEPNESS = 0.7071f;
+    glm::vec3 v = velocity;
+    // Taking away the part into one face can turn the rest into another; a few rounds settle a
+    // corner, and what still points into a face after them is wedged.
+    for (int round = 0; round < 3; ++round)
+    {
+        bool changed = false;
+        for (const glm::vec3& n : normals)
+        {
+            const glm::vec3 h(n.x, 0.0f, n.z);
+            const float steepness = glm::length(h);
+            if (!(steepness >= MIN_STEEPNESS))
+                continue;
+            const glm::vec3 face = h / steepness;
+            const float into = glm::dot(v, face);
+            if (into < 0.0f)
+            {
+                v -= into * face;
+                changed = true;
+            }
+        }
+        if (!changed)
+            return v;
+    }
+    for (const glm::vec3& n : normals)
+    {
+        const glm::vec3 h(n.x, 0.0f, n.z);
+        const float steepness = glm::length(h);
+        if (steepness >= MIN_STEEPNESS && glm::dot(v, h / steepness) < -1e-4f)
+            return glm::vec3(0.0f, velocity.y, 0.0f);
+    }
+    return v;
 }
 
 glm::vec3 LeaderAttraction(const glm::vec3& follower, const glm::vec3& leader, float minRange, float maxRange)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <span>
 
 // The crowd's pure rules, free of the engine so they can be checked on their own.
 
@@ -14,9 +15,11 @@ glm::vec3 CalculateOffset(int index);
 glm::vec3 RepulsionFrom(const glm::vec3& pawn, const glm::vec3& neighbour, float range);
 
 // Where a ragdoll's hips lag behind the controller body further than maxLag, the velocity that
-// brings the body back to maxLag from the hips within one frame. Returns false when it is in reach.
+// brings the body back to maxLag from the hips within one frame, its horizontal part no faster than
+// maxSpeed: hips far away (a ragdoll caught on something, a body moved by hand) are walked back to,
+// not leapt at. Returns false when it is in reach.
 bool HipsLeashVelocity(const glm::vec3& bodyPosition, const glm::vec3& hipsPosition, float maxLag,
-                       float deltaTime, glm::vec3& velocity);
+                       float maxSpeed, float deltaTime, glm::vec3& velocity);
 // Horizontal distance between the controller body and the hips.
 float HipsLag(const glm::vec3& bodyPosition, const glm::vec3& hipsPosition);
 
@@ -48,6 +51,11 @@ struct Joypad
 // maxDistance from the nearest crowd member, the velocity that puts it exactly maxDistance away.
 glm::vec3 LeaderLeash(const glm::vec3& leader, const glm::vec3& velocity, const glm::vec3& nearest,
                       float maxDistance, float deltaTime);
+
+// The velocity less the parts that point into the faces it touches, so that it goes on along them:
+// each normal points out of a face; only faces steeper than 45 degrees count, and only their
+// horizontal direction. Wedged into a corner between faces it stops.
+glm::vec3 SlideAlong(const glm::vec3& velocity, std::span<const glm::vec3> normals);
 
 // A follower's pull towards the leader: 0 within minRange, 1 from maxRange, along the ground.
 glm::vec3 LeaderAttraction(const glm::vec3& follower, const glm::vec3& leader, float minRange,

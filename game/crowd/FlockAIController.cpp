@@ -18,7 +18,7 @@ void FlockAIController::OnStart()
     FlockController::OnStart();
     m_personalSpaceWeighting = MIN_PERSONAL_SPACE + (MAX_PERSONAL_SPACE - MIN_PERSONAL_SPACE) *
                                                         GetObject().GetEngine().GetRandom().Value();
-    if (const FlockManager* manager = FlockManager::Instance())
+    if (const FlockManager* manager = FlockManager::Existing())
         m_leaderPawn = manager->GetPlayerPawn();
 }
 
@@ -27,17 +27,19 @@ void FlockAIController::OnUpdate(float /*deltaTime*/)
     FlockAgentPawn* pawn = PawnToSteer();
     if (!pawn)
         return;
-    const FlockManager* manager = FlockManager::Instance();
+    const FlockManager* manager = FlockManager::Existing();
     const float maxVelocity = manager ? manager->m_maxVelocity : 10.0f;
     glm::vec3 v = CalculateVelocity();
     if (glm::dot(v, v) > maxVelocity * maxVelocity)
         v = ZendriGameplay::Utils::LimitMagnitude(v, maxVelocity);
+    // A follower whose way to the leader runs into a shelf goes along it and round its end.
+    v = SlideAlongObstacles(*pawn, v);
     pawn->SetTargetVelocity(v);
 }
 
 glm::vec3 FlockAIController::CalculateVelocity() const
 {
-    const FlockManager* manager = FlockManager::Instance();
+    const FlockManager* manager = FlockManager::Existing();
     if (!manager)
         return glm::vec3(0.0f);
     float wv = manager->m_velocityMatchWeighting;
@@ -67,7 +69,7 @@ glm::vec3 FlockAIController::LeaderVelocity() const
 glm::vec3 FlockAIController::LeaderAttraction() const
 {
     const FlockAgentPawn* leader = m_leaderPawn.Get();
-    const FlockManager* manager = FlockManager::Instance();
+    const FlockManager* manager = FlockManager::Existing();
     if (!leader || !manager)
         return glm::vec3(0.0f);
     return ::LeaderAttraction(GetTransform().Position(), leader->GetPosition(), manager->m_minAttractionRange,
@@ -76,7 +78,7 @@ glm::vec3 FlockAIController::LeaderAttraction() const
 
 glm::vec3 FlockAIController::NeighbourRepulsion() const
 {
-    const FlockManager* manager = FlockManager::Instance();
+    const FlockManager* manager = FlockManager::Existing();
     const FlockAgentPawn* pawn = m_pawn.Get();
     return manager && pawn ? manager->CumulativeRepulsiveForce(*pawn) : glm::vec3(0.0f);
 }

@@ -1,5 +1,6 @@
 #include "game/crowd/FlockAgentPawn.h"
 
+#include "game/crowd/Carryable.h"
 #include "game/crowd/CrowdRules.h"
 #include "game/crowd/FanCollider.h"
 #include "game/crowd/FlockManager.h"
@@ -7,7 +8,6 @@
 #include "game/crowd/RagDoll.h"
 #include "game/crowd/SpeedRecorder.h"
 #include "game/events/GameplayEvents.h"
-#include "game/flow/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -35,6 +35,16 @@ platform::Transform& RootOf(platform::Transform& t)
 }
 } // namespace
 
+void FlockAgentPawn::OnCreate()
+{
+    GameplayEvents::OpenFrontDoors.Subscribe(this, &FlockAgentPawn::GameplayEvents_OpenFrontDoors);
+}
+
+void FlockAgentPawn::OnDestroy()
+{
+    GameplayEvents::OpenFrontDoors.Unsubscribe(this, &FlockAgentPawn::GameplayEvents_OpenFrontDoors);
+}
+
 void FlockAgentPawn::OnStart()
 {
     platform::Engine& engine = GetObject().GetEngine();
@@ -46,7 +56,7 @@ void FlockAgentPawn::OnStart()
     m_canFallOver = false;
     StartSequence(NoFallOverCoolDown());
 
-    if (FlockManager* manager = FlockManager::Instance())
+    if (FlockManager* manager = FlockManager::Existing())
         manager->AddFlockAgentPawn(this);
 
     m_jumpZoneLayer = layers.NameToLayer("JumpZone");
@@ -59,20 +69,19 @@ void FlockAgentPawn::OnStart()
     if (!m_puppet)
         m_puppet = GetObject().GetComponent<platform::puppet::RagdollPuppet>();
     m_lastPosition = GetTransform().Position();
-    m_gameManager = engine.FindFirstComponent<GameManager>();
 }
 
 void FlockAgentPawn::OnUpdate(float deltaTime)
 {
     if (!UseQuickerControlSystem())
-        MatchTargetVelocity();
+        MatchTargetVelocity(deltaTime);
     if (m_agentState == AgentState::ACTIVE && m_rigidbody)
         RotateTowardsVelocity(m_rigidbody->Velocity());
-    if (m_ragdoll)
+    if (m_ragdoll && deltaTime > 0.0f)
         m_ragdoll->ApplyWindForce(m_windForce);
     if (m_speedRecorder)
     {
-        m_speedRecorder->RecordSpeed(glm::length(m_targetVelocity));
+        m_speedRecorder->RecordSpeed(glm::length(m_targetVelocity), deltaTime);
         CheckAbandoningPickups();
     }
     const glm::vec3 position = GetTransform().Position();
@@ -84,8 +93,9 @@ void FlockAgentPawn::OnUpdate(float deltaTime)
 void FlockAgentPawn::SetTargetVelocity(const glm::vec3& velocity)
 {
     m_targetVelocity = velocity;
+    // Only the leader steers this way, from its steering's frame hook: the step is that frame's.
     if (UseQuickerControlSystem())
-        MatchTargetVelocity();
+        MatchTargetVelocity(GetObject().GetEngine().GetTime().DeltaTime());
 }
 
 glm::vec3 FlockAgentPawn::GetVelocity() const
@@ -104,14 +114,16 @@ void FlockAgentPawn::SetPosition(const glm::vec3& position)
 {
     platform::Transform& root = RootOf(GetTransform());
     const glm::vec3 shift = position - root.Position();
-    root.SetPosition(position);
-    // Once started the puppet's ragdoll stands on its own: it goes along.
+    // The controller body is placed at once, so that it reads where it was put before the next step.
+    if (m_rigidbody && &m_rigidbody->GetTransform() == &root)
+        m_rigidbody->SetPosition(position);
+    else
+        root.SetPosition(position);
+    // Once started the puppet's ragdoll stands on its own: it goes along, once.
     if (m_puppet && m_puppet->Ragdoll() && &RootOf(m_puppet->Ragdoll()->GetTransform()) != &root)
-        for (const auto& bone : m_puppet->Bones())
-            if (bone.m_body)
-                bone.m_body->SetPosition(bone.m_body->Position() + shift);
+        m_puppet->Move(shift);
     m_lastPosition = position;
-    if (FlockManager* manager = FlockManager::Instance())
+    if (FlockManager* manager = FlockManager::Existing())
         manager->PositionsChanged();
 }
 
@@ -141,15 +153,16 @@ bool FlockAgentPawn::UseQuickerControlSystem() const
 {
     if (!IsPlayerPawn())
         return false;
-    const ZendriCore::FrameRateMonitor* monitor = ZendriCore::FrameRateMonitor::Instance();
+    const ZendriCore::FrameRateMonitor* monitor = ZendriCore::FrameRateMonitor::Existing();
     return monitor && monitor->FrameRate() < QUICKER_CONTROL_BELOW_FPS;
 }
 
-void FlockAgentPawn::MatchTargetVelocity()
+void FlockAgentPawn::MatchTargetVelocity(float deltaTime)
 {
-    if (!m_rigidbody)
+    // While game time stands still no step applies the forces queued: saved up over a pause they
+    // would all land in its first step and throw the crowd over.
+    if (!m_rigidbody || deltaTime <= 0.0f)
         return;
-    const float dt = GetObject().GetEngine().GetTime().DeltaTime();
     glm::vec3 t = m_agentState == AgentState::ACTIVE ? m_targetVelocity : glm::vec3(0.0f);
     if (platform::Transform* hips = m_puppetHips.Get())
     {
@@ -160,15 +173,14 @@ void FlockAgentPawn::MatchTargetVelocity()
         {
             Jump();
         }
-        else if (HipsLeashVelocity(body, hipsPosition, HIPS_LEASH, dt, t))
+        else if (HipsLeashVelocity(body, hipsPosition, HIPS_LEASH, HIPS_LEASH_MAX_SPEED, deltaTime, t))
         {
             if (m_canFallOver && !m_inNoFallingZone)
                 StartFallOver();
         }
     }
 
-    const bool playing = m_gameManager && m_gameManager->GetGameState() == GameManager::GameState::GAMEPLAY;
-    const float a = playing ? glm::length(t) : glm::length(m_rigidbody->Velocity());
+    const float a = m_inPlay ? glm::length(t) : glm::length(m_rigidbody->Velocity());
     if (platform::animation::Animator* animator = m_animator.Get())
     {
         if (!m_myRunningTransitionLabel.empty())
@@ -182,7 +194,7 @@ void FlockAgentPawn::MatchTargetVelocity()
         m_rigidbody->AddForce(glm::vec3(dv.x, 0.0f, dv.z), platform::Rigidbody::ForceMode::VELOCITY_CHANGE);
         return;
     }
-    const FlockManager* manager = FlockManager::Instance();
+    const FlockManager* manager = FlockManager::Existing();
     const float multiplier = manager ? manager->m_forceMultiplier : 1.0f;
     const float threshold = manager ? manager->m_forceThreshold : 0.1f;
     const glm::vec3 f = LocomotionForce(dv, multiplier, threshold);
@@ -214,7 +226,7 @@ void FlockAgentPawn::OnTriggerEnter(platform::Collider& other)
     }
     else if (object.Layer() == m_pickupableLayer)
         PickupTriggerEntered(other);
-    else if (IsDeliveryZone(other))
+    else if (object.GetComponent<NoFallingZone>())
         m_inNoFallingZone = true;
     else if (const FanCollider* fan = object.GetComponent<FanCollider>())
         m_windForce = fan->WindSpeed();
@@ -225,7 +237,7 @@ void FlockAgentPawn::OnTriggerExit(platform::Collider& other)
     const platform::Object& object = other.GetObject();
     if (object.Layer() == m_jumpZoneLayer)
         --m_jumpZoneCount;
-    else if (IsDeliveryZone(other))
+    else if (object.GetComponent<NoFallingZone>())
         m_inNoFallingZone = false;
     else if (object.GetComponent<FanCollider>())
         m_windForce = glm::vec3(0.0f);

@@ -30,8 +30,7 @@ class RagdollPuppet;
 }
 } // namespace platform
 
-class GameManager;
-class Pickupable;
+class Carryable;
 class RagDoll;
 class SpeedRecorder;
 
@@ -54,14 +53,12 @@ public:
         NUM_HANDS = 2,
     };
 
-    static constexpr float ABANDON_PICKUP_START_TIME = 10.0f;
-    static constexpr float ABANDON_PICKUP_AVERAGING_TIME = 5.0f;
-    static constexpr float ABANDON_PICKUP_MIN_AVERAGE_TARGET_SPEED = 4.0f;
-    static constexpr float ABANDON_PICKUP_MAX_AVERAGE_PICKUP_SPEED = 0.2f;
     static constexpr float JUMP_PIN_WEIGHT = 0.8f;
 
     // Locomotion constants.
     static constexpr float HIPS_LEASH = 0.4f;
+    // Fastest horizontal catch-up the leash asks for: twice the crowd's top running speed.
+    static constexpr float HIPS_LEASH_MAX_SPEED = 20.0f;
     static constexpr float MIN_SPEED_TO_TURN = 0.5f;
     static constexpr float QUICKER_CONTROL_BELOW_FPS = 30.0f;
     static constexpr float FALL_COOLDOWN_AT_START = 0.5f;
@@ -81,10 +78,24 @@ public:
     void Freeze(bool frozen);
     void Hide();
 
-    // Hands and carrying.
-    void ReleaseItem(Pickupable& item);
+    // Hands and carrying: what the pawn holds, kept for the things it holds, which decide the rest.
+    void ReleaseItem(Carryable& item);
     void PlayThrowAnim();
     platform::Rigidbody* PelvisNode() const;
+    int HandCount() const;
+    platform::Rigidbody* Hand(int hand) const;
+    // Not for the two frames after it let something go.
+    bool MayPickUp() const { return !m_dontPickAnythingUp; }
+    // From the hips, nothing of the scenery in the way.
+    bool CanSee(const glm::vec3& point) const;
+    void TakeInHand(int hand, Carryable& item);
+    void StartPickupCooldown();
+    // The speed it was steered at, on average over the last seconds; 0 without a recorder.
+    float AverageTargetSpeed(float seconds) const;
+    // In play the animation shows the speed it is steered at; before, the speed its body really has.
+    // Play starts with the doors opening, for the rest of the pawn's life (a crowd lives for one
+    // play); a pawn made during play is put in it by whoever makes it.
+    void SetInPlay(bool inPlay) { m_inPlay = inPlay; }
 
     bool IsPlayerPawn() const { return !m_puppetHips; }
     bool UseQuickerControlSystem() const;
@@ -102,7 +113,7 @@ public:
     platform::Transform* PuppetHips() const { return m_puppetHips.Get(); }
     platform::Rigidbody* ControllerBody() const { return m_rigidbody.Get(); }
     platform::puppet::RagdollPuppet* Puppet() const { return m_puppet.Get(); }
-    Pickupable* CarriedInHand(int hand) const;
+    Carryable* CarriedInHand(int hand) const;
 
     // How many falls, get-ups and jumps began in this process, for the run report.
     static int s_fallCount;
@@ -114,13 +125,18 @@ public:
 protected:
     friend struct CrowdBenchAccess; // bench/ times the crowd's per-frame work without the engine around it
 
+    void OnCreate() override;
     void OnStart() override;
+    void OnDestroy() override;
     void OnUpdate(float deltaTime) override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;
 
 private:
-    void MatchTargetVelocity();
+    // Play begins as the doors open: a frame before the crowd may move, or the whole of the tutorial's
+    // pop-up, which holds the game's time.
+    void GameplayEvents_OpenFrontDoors() { m_inPlay = true; }
+    void MatchTargetVelocity(float deltaTime);
     void RotateTowardsVelocity(const glm::vec3& velocity);
     void Jump();
     void StartFallOver();
@@ -132,9 +148,6 @@ private:
 
     // Hands and carrying (FlockAgentPawnHands.cpp).
     void PickupTriggerEntered(platform::Collider& trigger);
-    bool IsDeliveryZone(const platform::Collider& trigger) const;
-    void TouchedPickupable(Pickupable& item);
-    bool ICanSee(const Pickupable& item) const;
     void CheckAbandoningPickups();
     platform::Sequence PickupCooldown();
 
@@ -158,7 +171,7 @@ private:
     int m_jumpZoneLayer = 0;
     int m_jumpZoneCount = 0;
     int m_pickupableLayer = 0;
-    std::array<platform::Ref<Pickupable>, NUM_HANDS> m_pickupCarriedInHand{};
+    std::array<platform::Ref<Carryable>, NUM_HANDS> m_pickupCarriedInHand{};
     std::array<float, NUM_HANDS> m_timePickedUp{};
     std::array<std::string, 4> m_runningTransitionLabels{"Running", "Running2", "Running3", "Running4"};
     std::string m_myRunningTransitionLabel;
@@ -172,5 +185,5 @@ private:
     glm::vec3 m_windForce{0.0f};
     AgentState m_agentState = AgentState::ACTIVE;
     float m_normalPinWeight = 0.0f;
-    platform::Ref<GameManager> m_gameManager;
+    bool m_inPlay = false;
 };

@@ -1,20 +1,20 @@
-// The pawn's hands: taking, holding and letting go of shop items.
+// The pawn's hands: what it holds. What it takes, with which hand and when it gives a thing up are
+// the held thing's rules (Carryable); the hands keep it and tell it.
 #include "game/crowd/FlockAgentPawn.h"
 
+#include "game/crowd/Carryable.h"
 #include "game/crowd/SpeedRecorder.h"
-#include "game/shop/DeliveryZone.h"
-#include "game/shop/Pickupable.h"
-#include "game/shop/ShopRules.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
-void FlockAgentPawn::ReleaseItem(Pickupable& item)
+#include <algorithm>
+
+void FlockAgentPawn::ReleaseItem(Carryable& item)
 {
-    for (platform::Ref<Pickupable>& held : m_pickupCarriedInHand)
+    for (platform::Ref<Carryable>& held : m_pickupCarriedInHand)
         if (held.Get() == &item)
             held = nullptr;
 }
@@ -30,9 +30,33 @@ platform::Rigidbody* FlockAgentPawn::PelvisNode() const
     return m_pelvis.Get();
 }
 
-Pickupable* FlockAgentPawn::CarriedInHand(int hand) const
+int FlockAgentPawn::HandCount() const
+{
+    return static_cast<int>(std::min<size_t>(m_hands.size(), NUM_HANDS));
+}
+
+platform::Rigidbody* FlockAgentPawn::Hand(int hand) const
+{
+    return hand >= 0 && hand < HandCount() ? m_hands[static_cast<size_t>(hand)].Get() : nullptr;
+}
+
+Carryable* FlockAgentPawn::CarriedInHand(int hand) const
 {
     return hand >= 0 && hand < NUM_HANDS ? m_pickupCarriedInHand[static_cast<size_t>(hand)].Get() : nullptr;
+}
+
+void FlockAgentPawn::TakeInHand(int hand, Carryable& item)
+{
+    if (hand < 0 || hand >= NUM_HANDS)
+        return;
+    m_pickupCarriedInHand[static_cast<size_t>(hand)] = &item;
+    m_timePickedUp[static_cast<size_t>(hand)] = GetObject().GetEngine().GetTime().TimeSinceLevelLoad();
+}
+
+float FlockAgentPawn::AverageTargetSpeed(float seconds) const
+{
+    const SpeedRecorder* recorder = m_speedRecorder.Get();
+    return recorder ? recorder->AverageSpeedOverTime(seconds) : 0.0f;
 }
 
 void FlockAgentPawn::PickupTriggerEntered(platform::Collider& trigger)
@@ -40,44 +64,11 @@ void FlockAgentPawn::PickupTriggerEntered(platform::Collider& trigger)
     platform::Transform* parent = trigger.GetTransform().Parent();
     if (!parent)
         return;
-    if (Pickupable* item = parent->GetObject().GetComponent<Pickupable>())
-        TouchedPickupable(*item);
+    if (Carryable* item = parent->GetObject().GetComponent<Carryable>())
+        item->TouchedBy(*this);
 }
 
-bool FlockAgentPawn::IsDeliveryZone(const platform::Collider& trigger) const
-{
-    return trigger.GetObject().GetComponent<DeliveryZone>() != nullptr;
-}
-
-void FlockAgentPawn::TouchedPickupable(Pickupable& item)
-{
-    if (!item.CanBePickedUp() || m_dontPickAnythingUp)
-        return;
-    const size_t hands = std::min<size_t>(m_hands.size(), NUM_HANDS);
-    std::array<int, NUM_HANDS> heldIds{};
-    std::array<bool, NUM_HANDS> heldPelvis{};
-    for (size_t i = 0; i < hands; ++i)
-    {
-        const Pickupable* held = m_pickupCarriedInHand[i].Get();
-        // Identities only need to tell items apart; 0 is an empty hand.
-        heldIds[i] = held ? (held == &item ? 1 : 2) : 0;
-        heldPelvis[i] = held && held->PelvisCarried();
-    }
-    const int hand =
-        ShopRules::HandForItem(std::span<const int>(heldIds.data(), hands),
-                               std::span<const bool>(heldPelvis.data(), hands), 1, item.PelvisCarried());
-    if (hand < 0 || !ICanSee(item))
-        return;
-    const size_t i = static_cast<size_t>(hand);
-    if (item.PelvisCarried())
-        item.AttachTo(m_pelvis.Get(), this, m_hands[i].Get());
-    else
-        item.AttachTo(m_hands[i].Get(), this, nullptr);
-    m_pickupCarriedInHand[i] = &item;
-    m_timePickedUp[i] = GetObject().GetEngine().GetTime().TimeSinceLevelLoad();
-}
-
-bool FlockAgentPawn::ICanSee(const Pickupable& item) const
+bool FlockAgentPawn::CanSee(const glm::vec3& point) const
 {
     const platform::Transform* hips = m_puppetHips.Get();
     if (!hips)
@@ -86,34 +77,27 @@ bool FlockAgentPawn::ICanSee(const Pickupable& item) const
     if (!world)
         return true;
     const glm::vec3 from = hips->Position();
-    const glm::vec3 to = item.GetTransform().Position();
-    const float distance = glm::length(to - from);
+    const float distance = glm::length(point - from);
     if (distance <= 0.0f)
         return true;
     platform::RaycastHit hit;
-    return !world->Raycast(from, (to - from) / distance, distance, static_cast<uint32_t>(m_sceneryMask), hit,
-                           platform::PhysicsWorld::TriggerHits::IGNORE);
+    return !world->Raycast(from, (point - from) / distance, distance, static_cast<uint32_t>(m_sceneryMask),
+                           hit, platform::PhysicsWorld::TriggerHits::IGNORE);
 }
 
 void FlockAgentPawn::CheckAbandoningPickups()
 {
-    const SpeedRecorder* recorder = m_speedRecorder.Get();
-    if (!recorder)
+    if (!m_speedRecorder)
         return;
     const float now = GetObject().GetEngine().GetTime().TimeSinceLevelLoad();
     for (size_t i = 0; i < m_pickupCarriedInHand.size(); ++i)
-    {
-        Pickupable* item = m_pickupCarriedInHand[i].Get();
-        if (!item)
-            continue;
-        if (!ShopRules::ShouldAbandon(now - m_timePickedUp[i],
-                                      recorder->AverageSpeedOverTime(ABANDON_PICKUP_AVERAGING_TIME),
-                                      item->AverageSpeedOverLastNSeconds(ABANDON_PICKUP_AVERAGING_TIME)))
-            continue;
-        StartSequence(PickupCooldown());
-        item->PawnLetsGo(this);
-        platform::Log::Line("DROP!!!");
-    }
+        if (Carryable* item = m_pickupCarriedInHand[i].Get())
+            item->CarriedBy(*this, now - m_timePickedUp[i]);
+}
+
+void FlockAgentPawn::StartPickupCooldown()
+{
+    StartSequence(PickupCooldown());
 }
 
 platform::Sequence FlockAgentPawn::PickupCooldown()

@@ -21,7 +21,8 @@ class FlockManager : public platform::Component
 public:
     FlockManager();
 
-    static FlockManager* Instance() { return m_instance; }
+    // The registry in use, never a new one: null without a crowd.
+    static FlockManager* Existing() { return m_instance; }
 
     void AddFlockAgentPawn(FlockAgentPawn* pawn);
     void ClearAgentList();

@@ -36,10 +36,11 @@ glm::vec3 FlockPlayerController::GetVelocityFromVirtualJoypad()
     {
         // The centre is where the finger went down: a quick flick moves on in the same frame.
         m_downPos = glm::vec3(pointer.m_pressPosition, 0.0f);
-        m_pressing = true;
     }
-    if (pointer.m_released)
-        m_pressing = false;
+    // A frame with both a press and a release ends as the pointer does: a tap lets go, a re-grip in a
+    // replayed recording holds on.
+    if (pointer.m_pressed || pointer.m_released)
+        m_pressing = pointer.m_held;
     glm::vec2 stick(0.0f);
     if (m_pressing)
     {
@@ -67,9 +68,11 @@ void FlockPlayerController::OnUpdate(float deltaTime)
     if (!pawn)
         return;
     glm::vec3 v = GetVelocityFromVirtualJoypad() * m_speed;
-    if (const FlockManager* manager = FlockManager::Instance())
+    if (const FlockManager* manager = FlockManager::Existing())
         if (const FlockAgentPawn* nearest = manager->GetClosestPawn(*pawn))
             v = LeaderLeash(pawn->GetPosition(), v, nearest->GetPosition(), LEASH_DISTANCE, deltaTime);
+    // Held into a shelf end or a corner, the leader goes on along it rather than pushing into it.
+    v = SlideAlongObstacles(*pawn, v);
     pawn->SetTargetVelocity(v);
     if (!m_firstMove && glm::length(v) != 0.0f)
     {

@@ -1,6 +1,5 @@
 #include "game/crowd/SceneryHelpers.h"
 
-#include "game/flow/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -8,22 +7,9 @@
 
 #include <cmath>
 
-void SpawnPoint::OnCreate()
-{
-    // Found, not created: a level loaded without the game (a tool, a test) has nobody to tell.
-    if (GameManager* manager = GetObject().GetEngine().FindFirstComponent<GameManager>())
-        manager->SetInitPoint(&GetTransform());
-}
-
 void SpawnPoint::Register(platform::TypeRegistry& registry)
 {
     registry.Component<SpawnPoint>("SpawnPoint");
-}
-
-void InvisibleWalls::OnStart()
-{
-    if (GameManager* manager = GetObject().GetEngine().FindFirstComponent<GameManager>())
-        manager->RegisterInvisibleWalls(this);
 }
 
 void InvisibleWalls::Register(platform::TypeRegistry& registry)

@@ -15,24 +15,18 @@ class Animator;
 }
 } // namespace platform
 
-// Where the level's crowd starts: gives the game manager its transform when created.
+// Where the level's crowd starts; the game manager finds it in the loaded level.
 class SpawnPoint : public platform::Component
 {
 public:
     static void Register(platform::TypeRegistry& registry);
-
-protected:
-    void OnCreate() override;
 };
 
-// The level's invisible boundary, removed by the game manager for the end-of-level crowd.
+// The level's invisible boundary, found in the loaded level and removed for the end-of-level crowd.
 class InvisibleWalls : public platform::Component
 {
 public:
     static void Register(platform::TypeRegistry& registry);
-
-protected:
-    void OnStart() override;
 };
 
 // Markers of the character rigs; they carry no behaviour.

@@ -1,11 +1,9 @@
 #include "game/crowd/SpeedRecorder.h"
 
-#include "platform/core/Engine.h"
 #include "platform/data/Registration.h"
 
-void SpeedRecorder::RecordSpeed(float speed)
+void SpeedRecorder::RecordSpeed(float speed, float deltaTime)
 {
-    const float deltaTime = GetObject().GetEngine().GetTime().DeltaTime();
     m_ring.Record(deltaTime * speed, deltaTime);
 }
 

@@ -16,8 +16,8 @@ public:
     static constexpr float BUCKET_DURATION = BucketRing::BUCKET_DURATION;
     static constexpr float MAX_DURATION_RECORDED = BucketRing::MAX_DURATION_RECORDED;
 
-    // To be called once a frame; the speed counts for the whole frame time.
-    void RecordSpeed(float speed);
+    // To be called once a frame with the frame's step; the speed counts for the whole of it.
+    void RecordSpeed(float speed, float deltaTime);
     float AverageSpeedOverTime(float time) const { return m_ring.AverageOverTime(time); }
 
     static void Register(platform::TypeRegistry& registry);

@@ -10,7 +10,8 @@ namespace ZendriGameplay
 void CoinWidget::OnCreate()
 {
     SimpleBank::MoneyValueChanged.Subscribe(this, &CoinWidget::HandleMoneyEarned);
-    SetValue(SimpleBank::Instance()->Money(), false);
+    const SimpleBank* bank = SimpleBank::Existing();
+    SetValue(bank ? bank->Money() : 0, false);
 }
 
 void CoinWidget::OnDestroy()

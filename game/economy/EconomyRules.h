@@ -18,6 +18,16 @@ constexpr int INITIAL_TIME = 40;
 constexpr int INCREMENT_TIME = 3;
 constexpr int OFFLINE_EARNINGS_PER_MINUTE = 3;
 constexpr int OFFLINE_EARNINGS_MAX_MINUTES = 120;
+// The most money a wallet or a counter holds as read from the save (and the least, negated): far
+// below the 64-bit limit, so sums of stored amounts and of the 32-bit credits of any run never
+// reach it.
+constexpr int64_t MAX_MONEY = 1'000'000'000'000'000;
+
+// The resources of delivered value: towards the level's target, and since the money was last banked.
+constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
+constexpr const char* RESOURCE_CURRENT_SHOPPING = "current_shoppig";
+// Saved as 1 once the tutorial is done.
+constexpr const char* KEY_FTUE = "FTUE";
 
 // Followers a crowd-upgrade level brings: level 1 is the initial crowd.
 constexpr int CrowdSize(int crowdLevel)

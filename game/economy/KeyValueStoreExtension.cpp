@@ -48,6 +48,19 @@ int64_t KeyValueStoreExtension::GetLong(const platform::KeyValueStore& store, co
     return value;
 }
 
+int64_t KeyValueStoreExtension::GetLongInRange(const platform::KeyValueStore& store, const std::string& key,
+                                               int64_t defaultValue, int64_t minValue, int64_t maxValue)
+{
+    const int64_t read = GetLong(store, key, defaultValue);
+    const int64_t value = std::clamp(read, minValue, maxValue);
+    if (value != read)
+        LogUsed(store, key,
+                std::to_string(read) + " is outside " + std::to_string(minValue) + ".." +
+                    std::to_string(maxValue),
+                value);
+    return value;
+}
+
 void KeyValueStoreExtension::SetBool(platform::KeyValueStore& store, const std::string& key, bool value)
 {
     store.SetInt(key, value ? 1 : 0);
@@ -89,6 +102,12 @@ void KeyValueStoreExtension::SetLong(const std::string& key, int64_t value)
 int64_t KeyValueStoreExtension::GetLong(const std::string& key, int64_t defaultValue)
 {
     return GetLong(platform::Engine::Current().Store(), key, defaultValue);
+}
+
+int64_t KeyValueStoreExtension::GetLongInRange(const std::string& key, int64_t defaultValue, int64_t minValue,
+                                               int64_t maxValue)
+{
+    return GetLongInRange(platform::Engine::Current().Store(), key, defaultValue, minValue, maxValue);
 }
 
 void KeyValueStoreExtension::SetBool(const std::string& key, bool value)

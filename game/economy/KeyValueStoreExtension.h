@@ -27,6 +27,9 @@ public:
     // decimal, or one past the 64-bit range, gives 0.
     static int64_t GetLong(const platform::KeyValueStore& store, const std::string& key,
                            int64_t defaultValue);
+    // GetLong brought into [minValue, maxValue].
+    static int64_t GetLongInRange(const platform::KeyValueStore& store, const std::string& key,
+                                  int64_t defaultValue, int64_t minValue, int64_t maxValue);
     static void SetBool(platform::KeyValueStore& store, const std::string& key, bool value);
     // True exactly when the stored integer is 1; a real or text gives defaultValue.
     static bool GetBool(const platform::KeyValueStore& store, const std::string& key, bool defaultValue);
@@ -38,6 +41,8 @@ public:
     // The same on the running engine's store.
     static void SetLong(const std::string& key, int64_t value);
     static int64_t GetLong(const std::string& key, int64_t defaultValue);
+    static int64_t GetLongInRange(const std::string& key, int64_t defaultValue, int64_t minValue,
+                                  int64_t maxValue);
     static void SetBool(const std::string& key, bool value);
     static bool GetBool(const std::string& key, bool defaultValue);
     static int GetIntInRange(const std::string& key, int defaultValue, int minValue, int maxValue);

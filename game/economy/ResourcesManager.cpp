@@ -1,5 +1,6 @@
 #include "game/economy/ResourcesManager.h"
 
+#include "game/economy/EconomyRules.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/SaturatingMath.h"
 #include "platform/data/Registration.h"
@@ -13,7 +14,8 @@ namespace
 {
 int64_t LoadStored(const std::string& resourceId)
 {
-    return KeyValueStoreExtension::GetLong(ResourcesManager::PREFS_RESOURCE + resourceId, 0);
+    return KeyValueStoreExtension::GetLongInRange(ResourcesManager::PREFS_RESOURCE + resourceId, 0,
+                                                  -economy::MAX_MONEY, economy::MAX_MONEY);
 }
 } // namespace
 

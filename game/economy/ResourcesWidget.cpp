@@ -20,7 +20,8 @@ void ResourcesWidget::OnDestroy()
 
 void ResourcesWidget::Init()
 {
-    const int64_t value = ResourcesManager::Instance()->GetResource(m_resource);
+    ResourcesManager* resources = ResourcesManager::Existing();
+    const int64_t value = resources ? resources->GetResource(m_resource) : 0;
     m_value = value;
     SetValue(value, false);
 }

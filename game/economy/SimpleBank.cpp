@@ -1,5 +1,6 @@
 #include "game/economy/SimpleBank.h"
 
+#include "game/economy/EconomyRules.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/SaturatingMath.h"
 #include "platform/data/Registration.h"
@@ -11,7 +12,7 @@ platform::Event<int64_t> SimpleBank::MoneyValueChanged;
 
 void SimpleBank::Init()
 {
-    m_money = KeyValueStoreExtension::GetLong(PREFS_BANK, 0);
+    m_money = KeyValueStoreExtension::GetLongInRange(PREFS_BANK, 0, -economy::MAX_MONEY, economy::MAX_MONEY);
     SendMoneyValueChanged(m_money);
 }
 

@@ -3,8 +3,10 @@
 #include "game/economy/EconomyRules.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/economy/SimpleBank.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/data/Registration.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -52,7 +54,10 @@ std::string UpgradeButton::CompletedKey(UpgradeManager::Type type)
 
 void UpgradeButton::UpdateUI()
 {
-    UpgradeManager* upgrades = UpgradeManager::Instance();
+    const UpgradeManager* upgrades = UpgradeManager::Existing();
+    const SimpleBank* bank = SimpleBank::Existing();
+    if (!upgrades || !bank)
+        return;
     const int level = upgrades->GetLevel(m_type);
     m_upgradeCost = upgrades->GetCost(level, m_type);
     // At the largest crowd a purchase would raise nothing, so it is not offered.
@@ -68,7 +73,7 @@ void UpgradeButton::UpdateUI()
             label->SetText("LEVEL " + std::to_string(level));
     }
 
-    const bool affordable = available && SimpleBank::Instance()->Money() >= m_upgradeCost;
+    const bool affordable = available && bank->Money() >= m_upgradeCost;
     SetInteractable(affordable);
     SetShown(m_upgradeFTUE.Get(), affordable);
     SetShown(m_upgradeFTUEBloker.Get(),
@@ -78,9 +83,14 @@ void UpgradeButton::UpdateUI()
 void UpgradeButton::OnPressed()
 {
     // Priced afresh: another button of the same type may have raised the level since the last refresh.
-    UpgradeManager* upgrades = UpgradeManager::Instance();
+    UpgradeManager* upgrades = UpgradeManager::Existing();
+    SimpleBank* bank = SimpleBank::Existing();
+    if (!upgrades || !bank)
+        return;
     m_upgradeCost = upgrades->GetCost(upgrades->GetLevel(m_type), m_type);
-    if (upgrades->CanUpgrade(m_type) && SimpleBank::Instance()->Purchase(m_upgradeCost))
+    // The price leaves the wallet and the level rises in one commit.
+    platform::KeyValueStore::Transaction transaction(GetObject().GetEngine().Store());
+    if (upgrades->CanUpgrade(m_type) && bank->Purchase(m_upgradeCost))
     {
         upgrades->Upgrade(m_type);
         UpdateUI();

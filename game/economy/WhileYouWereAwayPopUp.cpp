@@ -15,8 +15,9 @@ platform::Event<int> WhileYouWereAwayPopUp::EarningsCollected;
 
 void WhileYouWereAwayPopUp::Configure(int time)
 {
+    const UpgradeManager* upgrades = UpgradeManager::Existing();
     m_amount =
-        economy::OfflineEarnings(UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::EARNINGS), time);
+        economy::OfflineEarnings(upgrades ? upgrades->GetLevel(UpgradeManager::Type::EARNINGS) : 1, time);
     if (platform::ui::Text* label = m_amountUI.Get())
         label->SetText("$" + ZendriGameplay::FormatGrouped(m_amount));
 }
@@ -27,7 +28,8 @@ void WhileYouWereAwayPopUp::OnCollectPressed()
     if (m_collected)
         return;
     m_collected = true;
-    ZendriGameplay::SimpleBank::Instance()->AddMoney(m_amount);
+    if (ZendriGameplay::SimpleBank* bank = ZendriGameplay::SimpleBank::Existing())
+        bank->AddMoney(m_amount);
     EarningsCollected.Send(m_amount);
     Close();
 }

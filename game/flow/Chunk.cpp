@@ -9,8 +9,12 @@ namespace ZendriGameplay
 
 void Chunk::OnCreate()
 {
+    // A level scene loaded without the loader (a lab, a test) stays where it is.
+    ScenarioManager* scenarios = ScenarioManager::Existing();
+    if (!scenarios)
+        return;
     GetTransform().SetPosition(ScenarioManager::NextChunkPosition());
-    ScenarioManager::Instance()->RegisterChunk(*this);
+    scenarios->RegisterChunk(*this);
 }
 
 void Chunk::Register(platform::TypeRegistry& registry)

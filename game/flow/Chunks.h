@@ -8,7 +8,8 @@
 namespace ZendriGameplay
 {
 
-// The scene names scenarios are composed from. Fixed at program start.
+// The chunk tables of the loader's composing modes, fixed at program start. The game's own levels
+// (the simple levels) are the records of the level table in data (game/LevelTable.h).
 struct Chunks
 {
     static inline const glm::vec3 SCENARIO_START_OFFSET{0.0f};
@@ -24,15 +25,6 @@ struct Chunks
     static constexpr int IncreaseDifficultEveryXLevels = 5;
     static inline const std::vector<std::vector<std::string>> LevelOverride{
         {"Template", "Template", "Template", "Template", "Template"}, {"Template"}};
-    static inline const std::vector<std::string> SimpleLevels{
-        "supermarket8 - tutorial",
-        "supermarket7 - single room",
-        "supermarket6 - 2 rooms",
-        "supermarket4 - multilevel, with side room",
-        "supermarket9 - car on high platform",
-        "supermarket9 - car on high platform",
-        "supermarket9 - car on high platform",
-    };
 };
 
 } // namespace ZendriGameplay

@@ -17,15 +17,20 @@ using ZendriGameplay::ResourcesManager;
 
 void StartScreen::OnStart()
 {
-    ResourcesManager* resources = ResourcesManager::Instance();
+    ResourcesManager* resources = ResourcesManager::Existing();
+    ZendriGameplay::SimpleBank* bank = ZendriGameplay::SimpleBank::Existing();
+    if (!resources || !bank)
+        return;
+    platform::KeyValueStore& store = GetObject().GetEngine().Store();
+    // The trip's money moves into the wallet, and a completed level's progress is cleared, in one
+    // commit: a crash part-way neither loses the trip nor pays it twice.
+    platform::KeyValueStore::Transaction transaction(store);
     const int64_t money = resources->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
     if (money > 0)
     {
-        // Zeroed before it is banked: a crash in between loses the run rather than paying it twice.
         resources->OverrideValue(GameManager::RESOURCE_CURRENT_SHOPPING, 0);
-        ZendriGameplay::SimpleBank::Instance()->AddMoney(money);
+        bank->AddMoney(money);
     }
-    platform::KeyValueStore& store = GetObject().GetEngine().Store();
     if (ZendriGameplay::KeyValueStoreExtension::GetBool(store, GameManager::KEY_LEVEL_COMPLETED, false))
     {
         resources->OverrideValue(GameManager::RESOURCE_SHOP_PROGRESS, 0);
@@ -47,7 +52,8 @@ void StartScreen::Register(platform::TypeRegistry& registry)
 
 void ControlFTUE::GOEvent()
 {
-    GameManager::Instance()->BeginPlay();
+    if (GameManager* manager = GameManager::Existing())
+        manager->BeginPlay();
 }
 
 void ControlFTUE::Register(platform::TypeRegistry& registry)
@@ -57,7 +63,8 @@ void ControlFTUE::Register(platform::TypeRegistry& registry)
 
 void ReadyGo::GOEvent()
 {
-    GameManager::Instance()->StartGame();
+    if (GameManager* manager = GameManager::Existing())
+        manager->StartGame();
 }
 
 void ReadyGo::Register(platform::TypeRegistry& registry)

@@ -2,6 +2,7 @@
 
 #include "game/shop/UnitHUD.h"
 
+#include "game/LevelTable.h"
 #include "game/crowd/CameraController.h"
 #include "game/crowd/CrowdRules.h"
 #include "game/crowd/FlockAIController.h"
@@ -30,20 +31,31 @@
 using ZendriGameplay::GameProgressManager;
 using ZendriGameplay::ResourcesManager;
 
-GameManager* GameManager::Existing()
+namespace
 {
-    if (GameManager* running = s_instance.Get())
-        return running;
-    platform::Engine* engine = platform::Engine::CurrentOrNull();
-    return engine ? engine->FindFirstComponent<GameManager>() : nullptr;
+// A level's entry of a per-level list: levels past its end keep its last entry.
+template <class T> T ForLevel(const std::vector<T>& perLevel, int level, T none)
+{
+    if (perLevel.empty())
+        return none;
+    return perLevel[std::min<size_t>(static_cast<size_t>(std::max(level, 0)), perLevel.size() - 1)];
 }
+} // namespace
 
 int64_t GameManager::LevelTargetValue() const
 {
-    // Levels past the table keep its last target rather than reading past its end.
-    const size_t row =
-        std::min<size_t>(static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_targetPercentages.size() - 1);
-    return m_levelTotalValue * static_cast<int64_t>(m_targetPercentages[row]) / 100;
+    return m_levelTotalValue * static_cast<int64_t>(ForLevel(m_targetPercentages, m_lastLeveLoaded, 0)) / 100;
+}
+
+void GameManager::TakeLevelTable()
+{
+    const std::shared_ptr<const LevelTable> table = LevelTable::Load(GetObject().GetEngine().Data());
+    if (m_targetPercentages.empty())
+        for (const LevelTable::Level& level : table->m_levels)
+            m_targetPercentages.push_back(level.m_targetPercentage);
+    if (m_cursorOpacityPerLevel.empty())
+        for (const LevelTable::Level& level : table->m_levels)
+            m_cursorOpacityPerLevel.push_back(level.m_cursorOpacity);
 }
 
 void GameManager::OnCreate()
@@ -56,9 +68,15 @@ void GameManager::OnCreate()
     GameplayEvents::EndOfGameSequence.Subscribe(this, &GameManager::GameplayEvents_EndOfGameSequence);
     GameplayEvents::Leveloaded.Subscribe(this, &GameManager::GameplayEvents_LevelLoaded);
     GameplayEvents::DeliveryLanded.Subscribe(this, &GameManager::GameplayEvents_DeliveryLanded);
+    ResourcesManager::ResourceValueChanged.Subscribe(this,
+                                                     &GameManager::ResourcesManager_ResourceValueChanged);
     m_mainTallyCorner = m_tallyCorner;
-    ResourcesManager::Instance()->RegisterResource(RESOURCE_SHOP_PROGRESS);
-    ResourcesManager::Instance()->RegisterResource(RESOURCE_CURRENT_SHOPPING);
+    TakeLevelTable();
+    if (ResourcesManager* resources = ResourcesManager::Existing())
+    {
+        resources->RegisterResource(RESOURCE_SHOP_PROGRESS);
+        resources->RegisterResource(RESOURCE_CURRENT_SHOPPING);
+    }
     LoadLevel();
 }
 
@@ -69,10 +87,13 @@ void GameManager::OnDestroy()
     GameplayEvents::EndOfGameSequence.Unsubscribe(this, &GameManager::GameplayEvents_EndOfGameSequence);
     GameplayEvents::Leveloaded.Unsubscribe(this, &GameManager::GameplayEvents_LevelLoaded);
     GameplayEvents::DeliveryLanded.Unsubscribe(this, &GameManager::GameplayEvents_DeliveryLanded);
+    ResourcesManager::ResourceValueChanged.Unsubscribe(this,
+                                                       &GameManager::ResourcesManager_ResourceValueChanged);
 }
 
 void GameManager::Init()
 {
+    // The game manager makes the screen stack when the scene brings none.
     UI::ScreenManager::Instance()->SetRootCanvas(m_canvas.Get());
     GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
     m_gameState = GameState::FRONT_END;
@@ -80,28 +101,38 @@ void GameManager::Init()
 
 int GameManager::SizeOfMob() const
 {
-    return economy::CrowdSize(UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::CROWD));
+    const UpgradeManager* upgrades = UpgradeManager::Existing();
+    return economy::CrowdSize(upgrades ? upgrades->GetLevel(UpgradeManager::Type::CROWD) : 1);
 }
 
 void GameManager::LoadLevel()
 {
     m_levelTotalValue = 0;
+    m_levelLoaded = false;
     m_lastLeveLoaded = GameProgressManager::Level();
     if (!m_levelLoadedAction)
         m_levelLoadedAction = [] { GameplayEvents::SendLeveloadedEvent(); };
-    ZendriGameplay::ScenarioManager::Instance()->GenerateScenario(m_lastLeveLoaded, m_levelLoadedAction,
-                                                                  false);
+    ZendriGameplay::ScenarioManager* scenarios = ZendriGameplay::ScenarioManager::Existing();
+    if (!scenarios)
+    {
+        platform::Log::Line("no scenario loader: no level loaded");
+        return;
+    }
+    scenarios->GenerateScenario(m_lastLeveLoaded, m_levelLoadedAction, false);
 }
 
 void GameManager::UnLoadLevel(std::function<void()> onUnloaded)
 {
-    ZendriGameplay::ScenarioManager::Instance()->CleanScenario(m_lastLeveLoaded, std::move(onUnloaded));
+    if (ZendriGameplay::ScenarioManager* scenarios = ZendriGameplay::ScenarioManager::Existing())
+        scenarios->CleanScenario(m_lastLeveLoaded, std::move(onUnloaded));
+    else if (onUnloaded)
+        onUnloaded();
 }
 
 void GameManager::ResetGame()
 {
     m_gameState = GameState::FRONT_END;
-    if (CameraController* camera = CameraController::Instance())
+    if (CameraController* camera = CameraController::Existing())
     {
         camera->PlayAnimation("Null");
         camera->SwitchToCamera(CameraController::CameraCode::IN_GAME);
@@ -111,23 +142,45 @@ void GameManager::ResetGame()
     m_player = nullptr;
     ClearFlockAgents();
     DeleteAllPawns();
-    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
     GetObject().GetEngine().Store().SetInt(KEY_FTUE, 1);
+    m_startScreenWithLevel = true;
     UnLoadLevel([this] { LoadLevel(); });
 }
 
-bool GameManager::CheckLevelComplete()
+bool GameManager::CheckLevelComplete() const
+{
+    // A bank equal to the target counts here although it does not complete the level during play.
+    return m_levelComplete ||
+           (ResourcesManager::Existing() &&
+            ResourcesManager::Existing()->GetResource(RESOURCE_SHOP_PROGRESS) >= LevelTargetValue());
+}
+
+void GameManager::CompleteTutorialAtItsEnd()
 {
     if (GameProgressManager::Level() != 0)
-        return ResourcesManager::Instance()->GetResource(RESOURCE_SHOP_PROGRESS) >= LevelTargetValue();
+        return;
     LevelCompleteActions();
-    return true;
+    m_levelComplete = true;
+}
+
+void GameManager::ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue)
+{
+    // Strictly past the target completes the level at once, once per play; play goes on. Before the
+    // level has loaded (the stored bank read at start-up) there is no target to pass.
+    if (resource != RESOURCE_SHOP_PROGRESS || !m_levelLoaded || m_levelComplete ||
+        newValue <= LevelTargetValue())
+        return;
+    LevelCompleteActions();
+    m_levelComplete = true;
 }
 
 void GameManager::LevelCompleteActions()
 {
+    // The next level and the flag that clears this one's progress are stored together.
+    platform::KeyValueStore::Transaction transaction(GetObject().GetEngine().Store());
     GameplayEvents::SendLevelCompleteEvent();
-    GameProgressManager::Instance()->LevelCompleted();
+    if (GameProgressManager* progress = GameProgressManager::Existing())
+        progress->LevelCompleted();
     GetObject().GetEngine().Store().SetInt(KEY_LEVEL_COMPLETED, 1);
 }
 
@@ -164,12 +217,6 @@ void GameManager::ShowMoneyUnitHUD(platform::Transform* target, int amount)
     platform::Object* popUp = GetObject().GetEngine().Instantiate(*m_moneyUnitHUD, m_unitHUDsRoot.Get());
     if (UnitHUD* hud = popUp ? popUp->GetComponent<UnitHUD>() : nullptr)
         hud->Init(target, "$" + std::to_string(amount), true);
-}
-
-int GameManager::NumberOfPeopleInTheDeliveryZone() const
-{
-    const DeliveryZone* zone = m_deliveryZone.Get();
-    return zone ? zone->NumberOfPeopleInTheDeliveryZone() : 0;
 }
 
 platform::Transform* GameManager::TruckBin() const
@@ -234,9 +281,9 @@ void GameManager::InstantiatePawnsAtInitPoint()
         InstantiateFollower(centre + CalculateOffset(i));
     platform::Object* leader = m_player.Get();
     FlockAgentPawn* leaderPawn = leader ? leader->GetComponent<FlockAgentPawn>() : nullptr;
-    if (FlockManager* flock = FlockManager::Instance())
+    if (FlockManager* flock = FlockManager::Existing())
         flock->SetPlayerFlockAgentPawn(leaderPawn);
-    if (CameraController* camera = CameraController::Instance(); camera && leader)
+    if (CameraController* camera = CameraController::Existing(); camera && leader)
         camera->SetTarget(&leader->GetTransform(), CameraController::CameraCode::IN_GAME);
 }
 
@@ -247,13 +294,8 @@ void GameManager::GameplayEvents_CrowdUpgraded()
 
 void GameManager::ClearFlockAgents()
 {
-    if (FlockManager* flock = FlockManager::Instance())
+    if (FlockManager* flock = FlockManager::Existing())
         flock->ClearAgentList();
-}
-
-void GameManager::RegisterInvisibleWalls(InvisibleWalls* walls)
-{
-    m_invisibleWalls = walls;
 }
 
 void GameManager::DisableInvisibleWalls()
@@ -289,6 +331,8 @@ void GameManager::InstantiateEndSequencePawns()
                 pawn->SetPosition(point->Position());
                 pawn->SetRotation(point->Rotation());
             }
+        if (FlockAgentPawn* pawn = follower->GetComponent<FlockAgentPawn>())
+            pawn->SetInPlay(true); // made during play
         if (auto* steering = follower->GetComponentInChildren<FlockAIController>())
         {
             steering->SetCanMove(true);
@@ -300,21 +344,41 @@ void GameManager::InstantiateEndSequencePawns()
 void GameManager::GameplayEvents_LevelLoaded()
 {
     if (m_cursorMaterial)
-        m_cursorMaterial->SetAlpha(m_cursorOpacityPerLevel[std::min<size_t>(
-            static_cast<size_t>(std::max(m_lastLeveLoaded, 0)), m_cursorOpacityPerLevel.size() - 1)]);
-    UseLevelTallyCorner();
+        m_cursorMaterial->SetAlpha(ForLevel(m_cursorOpacityPerLevel, m_lastLeveLoaded, 1.0f));
+    m_levelLoaded = true;
+    FindLevelObjects();
     platform::Log::Line("level " + std::to_string(m_lastLeveLoaded) + " loaded");
     InstantiatePawnsAtInitPoint();
+    if (m_startScreenWithLevel)
+    {
+        // Until now the level-complete screen's fade kept the screen black.
+        m_startScreenWithLevel = false;
+        GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+    }
 }
 
-void GameManager::UseLevelTallyCorner()
+void GameManager::FindLevelObjects()
 {
     // Each level shows its tally beside its own truck, where the end-sequence camera looks.
     m_tallyCorner = m_mainTallyCorner;
-    for (ZendriGameplay::Chunk* chunk :
-         ZendriGameplay::ScenarioManager::Instance()->GetChunksForLevel(m_lastLeveLoaded))
-        if (TallyCorner* corner = chunk->GetObject().GetComponentInChildren<TallyCorner>())
+    m_initPoint = nullptr;
+    m_invisibleWalls = nullptr;
+    m_deliveryZone = nullptr;
+    const ZendriGameplay::ScenarioManager* scenarios = ZendriGameplay::ScenarioManager::Existing();
+    if (!scenarios)
+        return;
+    for (ZendriGameplay::Chunk* chunk : scenarios->GetChunksForLevel(m_lastLeveLoaded))
+    {
+        const platform::Object& level = chunk->GetObject();
+        if (TallyCorner* corner = level.GetComponentInChildren<TallyCorner>())
             m_tallyCorner = corner;
+        if (SpawnPoint* spawn = level.GetComponentInChildren<SpawnPoint>())
+            m_initPoint = &spawn->GetTransform();
+        if (InvisibleWalls* walls = level.GetComponentInChildren<InvisibleWalls>())
+            m_invisibleWalls = walls;
+        if (DeliveryZone* zone = level.GetComponentInChildren<DeliveryZone>())
+            m_deliveryZone = zone;
+    }
 }
 
 void GameManager::GameplayEvents_PickupableValue(int integer)
@@ -334,6 +398,8 @@ void GameManager::GameplayEvents_DeliveryLanded(platform::Object& item, int valu
 
 void GameManager::GameplayEvents_EndOfGameSequence()
 {
+    CompleteTutorialAtItsEnd();
+    GameplayEvents::SendLevelEndedEvent(CheckLevelComplete());
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
     StartSequence(EndOfLevel());
 }
@@ -346,7 +412,7 @@ platform::Sequence GameManager::EndOfLevel()
     InstantiateEndSequencePawns();
     platform::Transform* bin = TruckBin();
     platform::Log::Line(std::string("Camera target = ") + (bin ? bin->GetObject().Name() : "none"));
-    if (CameraController* camera = CameraController::Instance())
+    if (CameraController* camera = CameraController::Existing())
     {
         if (bin)
             camera->SetTarget(bin, CameraController::CameraCode::END_SEQUENCE);

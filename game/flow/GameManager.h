@@ -13,6 +13,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform
@@ -31,6 +32,7 @@ class Material;
 } // namespace platform
 
 class InvisibleWalls;
+class Pickupable;
 
 // The flow of the game: front end or play, the loaded level, its value and target.
 class GameManager : public ZendriCore::SceneSingleton<GameManager>
@@ -51,40 +53,39 @@ public:
     static constexpr int OFFLINE_EARNINGS_PER_MINUTE = economy::OFFLINE_EARNINGS_PER_MINUTE;
     static constexpr int OFFLINE_EARNINGS_MAX_MINUTES = economy::OFFLINE_EARNINGS_MAX_MINUTES;
     static constexpr float DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN = 5.0f;
-    static constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
-    static constexpr const char* RESOURCE_CURRENT_SHOPPING = "current_shoppig";
-    static constexpr const char* KEY_FTUE = "FTUE";
+    static constexpr const char* RESOURCE_SHOP_PROGRESS = economy::RESOURCE_SHOP_PROGRESS;
+    static constexpr const char* RESOURCE_CURRENT_SHOPPING = economy::RESOURCE_CURRENT_SHOPPING;
+    static constexpr const char* KEY_FTUE = economy::KEY_FTUE;
     static constexpr const char* KEY_LEVEL_COMPLETED = "LevelCompleted";
 
     static int MaxCrowdLevel() { return economy::MaxCrowdLevel(); }
 
-    // The running manager, never a new one: level objects in a lab scene or a test run without it.
-    static GameManager* Existing();
     int64_t LevelTargetValue() const;
     void Init() override;
     int SizeOfMob() const;
-    void SetInitPoint(platform::Transform* initPoint) { m_initPoint = initPoint; }
-    void RegisterInvisibleWalls(InvisibleWalls* walls);
     platform::Object* Player() const { return m_player.Get(); }
     const std::vector<platform::Ref<platform::Object>>& Ragdolls() const { return m_ragdolls; }
     void LoadLevel();
     void UnLoadLevel(std::function<void()> onUnloaded);
     void ResetGame();
-    bool CheckLevelComplete();
+    // Whether the level played last counts as complete: reached during play, the tutorial at its end,
+    // or a bank at the target when play is over. Only a question; see CompleteTutorialAtItsEnd.
+    bool CheckLevelComplete() const;
     void LevelCompleteActions();
+    // The tutorial counts as complete when its play ends, whatever was delivered: while the stored
+    // level is still 0 this completes it. Nothing past the tutorial.
+    void CompleteTutorialAtItsEnd();
     void StartGame();
     // originalScale: the local scale the item started with, which the tally shows it at again.
     void RegisterTallyObject(platform::Object& item, int value, const glm::vec3& originalScale);
     int InitialTime() const { return m_initialTime; }
     void ShowMoneyUnitHUD(platform::Transform* target, int amount);
     void RegisterUnitHUDsRoot(platform::Transform* root) { m_unitHUDsRoot = root; }
-    // The level's truck zone registers itself when it starts; a level without one has nobody in it.
-    void RegisterDeliveryZone(DeliveryZone* zone) { m_deliveryZone = zone; }
+    // The loaded level's truck zone, absent before the level has loaded or in a level without one.
     DeliveryZone* GetDeliveryZone() const { return m_deliveryZone.Get(); }
-    int NumberOfPeopleInTheDeliveryZone() const;
     bool GameIsPlaying() const { return m_gameState == GameState::GAMEPLAY; }
+    // The level's target has been passed during this play (or the tutorial ended); decided here only.
     bool LevelComplete() const { return m_levelComplete; }
-    void LevelComplete(bool complete) { m_levelComplete = complete; }
     GameState GetGameState() const { return m_gameState; }
     int64_t LevelTotalValue() const { return m_levelTotalValue; }
     int LastLevelLoaded() const { return m_lastLeveLoaded; }
@@ -95,8 +96,10 @@ public:
 
     static void Register(platform::TypeRegistry& registry);
 
-    std::array<int, 7> m_targetPercentages{60, 75, 80, 120, 200, 2000, 20000};
-    std::array<float, 9> m_cursorOpacityPerLevel{0.278f, 0.3f, 0.5f, 0.7f, 0.8f, 1.0f, 1.0f, 1.0f, 1.0f};
+    // Per level, from the level table's records when the data leaves them empty (as the shipped data
+    // does); past the end the last entry holds.
+    std::vector<int> m_targetPercentages;
+    std::vector<float> m_cursorOpacityPerLevel;
     platform::Ref<platform::ui::Canvas> m_canvas;
     platform::TemplateRef m_ragdollTemplate;
     platform::TemplateRef m_flockAgentTemplate;
@@ -115,6 +118,7 @@ private:
     void GameplayEvents_PickupableValue(int integer);
     void GameplayEvents_EndOfGameSequence();
     void GameplayEvents_DeliveryLanded(platform::Object& item, int value);
+    void ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue);
     platform::Sequence StartOfPlay();
     platform::Sequence EndOfLevel();
 
@@ -133,8 +137,11 @@ private:
     platform::Transform* EndSequenceSpawnPoint(int index) const;
     void AnimateTruckDrivingOff(); // the truck leaves once it has driven in
 
-    // The loaded level's own tally corner when it brings one, else the main scene's.
-    void UseLevelTallyCorner();
+    // The loaded level's start point, boundary and truck zone, and its own tally corner when it brings
+    // one, else the main scene's: looked up in its scenes once they have loaded.
+    void FindLevelObjects();
+    // The per-level lists the data leaves empty, from the level table.
+    void TakeLevelTable();
 
     platform::Ref<TallyCorner> m_mainTallyCorner;
     platform::Ref<platform::Transform> m_initPoint;
@@ -146,6 +153,10 @@ private:
     int m_lastLeveLoaded = 0;
     platform::Ref<platform::Transform> m_unitHUDsRoot;
     bool m_levelComplete = false;
+    // From the level's Leveloaded to the next load: its target is known and deliveries count towards it.
+    bool m_levelLoaded = false;
+    // Back from a level: the start screen waits for the next level, so it never shows on an empty sky.
+    bool m_startScreenWithLevel = false;
     GameState m_gameState = GameState::FRONT_END;
     std::function<void()> m_levelLoadedAction;
 };

@@ -4,6 +4,8 @@
 #include "game/economy/UpgradeManager.h"
 #include "game/events/GameplayEvents.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/ScenarioManager.h"
+#include "game/shop/LevelBar.h"
 #include "game/shop/SupermarketTimerWidget.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -30,6 +32,8 @@ void GameScreen::OnCreate()
     GameplayEvents::ShowFTUEText.Subscribe(this, &GameScreen::GameplayEvents_ShowFTUEText);
     GameplayEvents::GameStarted.Subscribe(this, &GameScreen::GameplayEvents_GameStarted);
     GameplayEvents::FTUEGoodJobMessage.Subscribe(this, &GameScreen::GameplayEvents_FTUEGoodJobMessage);
+    GameplayEvents::Leveloaded.Subscribe(this, &GameScreen::GameplayEvents_LevelLoaded);
+    ShowLevelOnTheBar();
     m_ftueActive = !ZendriGameplay::KeyValueStoreExtension::GetBool(GameManager::KEY_FTUE, false);
     ShowFTUE();
 }
@@ -39,6 +43,7 @@ void GameScreen::OnDestroy()
     GameplayEvents::ShowFTUEText.Unsubscribe(this, &GameScreen::GameplayEvents_ShowFTUEText);
     GameplayEvents::GameStarted.Unsubscribe(this, &GameScreen::GameplayEvents_GameStarted);
     GameplayEvents::FTUEGoodJobMessage.Unsubscribe(this, &GameScreen::GameplayEvents_FTUEGoodJobMessage);
+    GameplayEvents::Leveloaded.Unsubscribe(this, &GameScreen::GameplayEvents_LevelLoaded);
     StopAllSequences();
     // A screen torn down behind the tutorial pop-up must not leave the whole game frozen.
     if (m_pausedTime)
@@ -77,7 +82,9 @@ void GameScreen::HideFTUE()
 void GameScreen::OnStart()
 {
     SetActive(m_timeOut, false);
-    GameManager::Instance()->RegisterUnitHUDsRoot(m_unitHUDsRoot.Get());
+    GameManager* manager = GameManager::Existing();
+    if (manager)
+        manager->RegisterUnitHUDsRoot(m_unitHUDsRoot.Get());
     SupermarketTimerWidget* timer = m_timerWidget.Get();
     if (m_ftueActive)
     {
@@ -87,8 +94,10 @@ void GameScreen::OnStart()
     }
     if (!timer)
         return;
-    const int level = UpgradeManager::Instance()->GetLevel(UpgradeManager::Type::TIME);
-    const int seconds = level * GameManager::INCREMENT_TIME + GameManager::Instance()->InitialTime() -
+    const UpgradeManager* upgrades = UpgradeManager::Existing();
+    const int level = upgrades ? upgrades->GetLevel(UpgradeManager::Type::TIME) : 1;
+    const int seconds = level * GameManager::INCREMENT_TIME +
+                        (manager ? manager->InitialTime() : GameManager::INITIAL_TIME) -
                         GameManager::INCREMENT_TIME;
     timer->StartCountDown(static_cast<float>(seconds), [this] { TimeOutAction(); });
     timer->PauseTimer();
@@ -120,6 +129,19 @@ void GameScreen::TimeOutAnim()
         text->SetText(std::to_string(SupermarketTimerWidget::ActionTime()));
     GameplayEvents::SendLastSecondsWarningEvent(SupermarketTimerWidget::ActionTime());
     warning->PlayAnimation(ANIM_TIMEOUTANIM, [this] { SetActive(m_timeOutAnim, false); });
+}
+
+void GameScreen::ShowLevelOnTheBar()
+{
+    LevelBar* bar = GetObject().GetComponentInChildren<LevelBar>(true);
+    const GameManager* manager = GameManager::Existing();
+    if (bar && manager)
+        bar->SetLevel(ZendriGameplay::GameProgressManager::Level(), manager->LevelTargetValue());
+}
+
+void GameScreen::GameplayEvents_LevelLoaded()
+{
+    ShowLevelOnTheBar();
 }
 
 void GameScreen::GameplayEvents_ShowFTUEText(const std::string& text)

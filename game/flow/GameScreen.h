@@ -15,6 +15,7 @@ namespace ui
 class Text;
 }
 } // namespace platform
+class LevelBar;
 class SupermarketTimerWidget;
 
 // The screen shown while a level is played: the countdown held until play starts, the first-time
@@ -55,6 +56,8 @@ protected:
 
 private:
     void TimeOutAction();
+    void ShowLevelOnTheBar();
+    void GameplayEvents_LevelLoaded();
     void GameplayEvents_ShowFTUEText(const std::string& text);
     void GameplayEvents_GameStarted();
     void GameplayEvents_FTUEGoodJobMessage();

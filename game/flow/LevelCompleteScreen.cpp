@@ -33,7 +33,8 @@ void LevelCompleteScreen::OnStart()
 {
     if (platform::Object* button = m_continueButton.Get())
         button->SetActive(false);
-    m_levelCompleted = GameManager::Instance()->CheckLevelComplete();
+    const GameManager* manager = GameManager::Existing();
+    m_levelCompleted = manager && manager->CheckLevelComplete();
 }
 
 void LevelCompleteScreen::GameplayEvents_TallyElementShowed(int price, int tallySize)
@@ -95,9 +96,14 @@ void LevelCompleteScreen::ResetGame()
     // Without its fade the screen still leaves; otherwise continue would never arrive.
     if (blackout && blackout->HasAnimationStateWithName(ANIM_BLACKOUT) &&
         blackout->GetObject().IsActiveInHierarchy())
-        blackout->PlayAnimation(ANIM_BLACKOUT, [] { GameManager::Instance()->ResetGame(); });
-    else
-        GameManager::Instance()->ResetGame();
+        blackout->PlayAnimation(ANIM_BLACKOUT,
+                                []
+                                {
+                                    if (GameManager* manager = GameManager::Existing())
+                                        manager->ResetGame();
+                                });
+    else if (GameManager* manager = GameManager::Existing())
+        manager->ResetGame();
 }
 
 void LevelCompleteScreen::Register(platform::TypeRegistry& registry)

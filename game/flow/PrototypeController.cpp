@@ -61,35 +61,35 @@ void GameController::Register(platform::TypeRegistry& registry)
 
 void OldGameScreen::OnStart()
 {
-    if (CameraController* camera = CameraController::Instance())
+    if (CameraController* camera = CameraController::Existing())
         m_originalCameraOffset = camera->CameraOffset();
     CameraSliderMoved();
-    if (GameController* controller = GameController::Instance())
+    if (GameController* controller = GameController::Existing())
         controller->RegisterUnitHUDsRoot(m_unitHUDsRoot.Get());
 }
 
 void OldGameScreen::OnUpdate(float /*deltaTime*/)
 {
-    if (GameController* controller = GameController::Instance(); controller && m_timerText)
+    if (GameController* controller = GameController::Existing(); controller && m_timerText)
         m_timerText->SetText(std::to_string(static_cast<int>(std::trunc(controller->TimeLeft()))));
 }
 
 void OldGameScreen::CameraSliderMoved()
 {
-    CameraController* camera = CameraController::Instance();
+    CameraController* camera = CameraController::Existing();
     if (camera && m_cameraSlider)
         camera->CameraOffset(m_originalCameraOffset * (2.0f * m_cameraSlider->Value()));
 }
 
 void OldGameScreen::SpawnOneRagdoll()
 {
-    if (GameController* controller = GameController::Instance())
+    if (GameController* controller = GameController::Existing())
         controller->SpawnOneRagdoll();
 }
 
 void OldGameScreen::Restart()
 {
-    if (GameController* controller = GameController::Instance())
+    if (GameController* controller = GameController::Existing())
         controller->Restart();
 }
 

@@ -23,7 +23,7 @@ class GameController : public platform::Component
 {
 public:
     static constexpr const char* LEVEL_SELECT_SCENE = "levelselect";
-    static GameController* Instance() { return m_instance.Get(); }
+    static GameController* Existing() { return m_instance.Get(); }
     float TimeLeft() const { return m_timeLeft; }
     void SpawnOneRagdoll();
     void ShowMoneyUnitHUD(platform::Transform* target, int amount);

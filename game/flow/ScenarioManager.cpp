@@ -1,5 +1,6 @@
 #include "game/flow/ScenarioManager.h"
 
+#include "game/LevelTable.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/flow/Chunks.h"
 #include "platform/core/Engine.h"
@@ -13,16 +14,17 @@
 namespace ZendriGameplay
 {
 
-namespace
+const LevelTable& ScenarioManager::Levels() const
 {
-// Counted when asked: a constant counted at start-up can be set before the table it counts is filled,
-// since some compilers (clang 14, the browser build's) start a file's own constants before the inline
-// ones it includes.
-int SimpleLevelCount()
-{
-    return static_cast<int>(Chunks::SimpleLevels.size());
+    if (!m_levels)
+        m_levels = LevelTable::Load(platform::Engine::Current().Data());
+    return *m_levels;
 }
-} // namespace
+
+int ScenarioManager::SimpleLevelCount() const
+{
+    return Levels().Count();
+}
 
 void ScenarioManager::GenerateScenario(int scenarioIndex, Action scenarioLoaded, bool resetPosition)
 {
@@ -59,7 +61,8 @@ void ScenarioManager::GenerateScenario(int scenarioIndex, Action scenarioLoaded,
             else
                 level = GetLoopedLevel(scenarioIndex);
         }
-        LoadChunk(Chunks::SimpleLevels[level], number);
+        for (const std::string& scene : Levels().m_levels[static_cast<size_t>(level)].m_scenes)
+            LoadChunk(scene, number);
         LoadChunk(Chunks::InBetweenChunk, number);
     }
     else if (scenarioIndex < overrideCount)
@@ -135,8 +138,9 @@ int ScenarioManager::GetLoopedLevel(int levelIndex) const
                             " gives no looped level; repeating the last level");
         return SimpleLevelCount() - 1;
     }
-    b = std::min(b, SimpleLevelCount());
-    return SimpleLevelCount() - b + ((levelIndex - SimpleLevelCount()) % b);
+    const int count = SimpleLevelCount();
+    b = std::min(b, count);
+    return count - b + ((levelIndex - count) % b);
 }
 
 int ScenarioManager::RecordNumber(int scenarioIndex) const

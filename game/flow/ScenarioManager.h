@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+class LevelTable;
+
 namespace ZendriGameplay
 {
 
 // Composes scenario N from level scenes (chunks), loads them additively, reports when all their
-// objects have started, and unloads them again.
+// objects have started, and unloads them again. The simple levels are the records of the level table.
 class ScenarioManager : public ZendriCore::SceneSingleton<ScenarioManager>
 {
 public:
@@ -35,8 +37,12 @@ public:
     void CleanAll(Action callback);
     void RegisterChunk(Chunk& chunk);
 
-    static glm::vec3 NextChunkPosition() { return Instance()->m_lastPosition; }
-    static glm::vec3 CurrentChunkPosition() { return Instance()->m_firsPosition; }
+    // Where the next chunk goes and where the scenario being loaded began; the origin without a loader.
+    static glm::vec3 NextChunkPosition() { return Existing() ? Existing()->m_lastPosition : glm::vec3(0.0f); }
+    static glm::vec3 CurrentChunkPosition()
+    {
+        return Existing() ? Existing()->m_firsPosition : glm::vec3(0.0f);
+    }
     std::vector<Chunk*> GetChunksForLevel(int index) const;
     int GetScenarioSize(int index) const;
     int GetLevelSize(int index) const;
@@ -58,6 +64,9 @@ public:
     int m_loopedLevelbuffer = -1;
 
 private:
+    // The level table of the data folder, read on first use.
+    const LevelTable& Levels() const;
+    int SimpleLevelCount() const;
     void LoadChunk(const std::string& name, int number);
     int GetLoopedLevel(int levelIndex) const;
     void GenerateDifficultyArray(int scenarioIndex);
@@ -74,6 +83,7 @@ private:
     std::map<int, int> m_levelSizes;
     std::vector<int> m_difficultyArray;
     int m_loadingScenario = 0;
+    mutable std::shared_ptr<const LevelTable> m_levels;
 };
 
 // Holds and persists the number of the level the player is on.
@@ -84,7 +94,8 @@ public:
     // The highest level number; one below the 32-bit limit so completing it still counts.
     static constexpr int MAX_LEVEL = 2147483646;
 
-    static int Level() { return Instance()->m_currentLevel; }
+    // The stored level; 0 (the tutorial) without the manager.
+    static int Level() { return Existing() ? Existing()->m_currentLevel : 0; }
     void LevelCompleted();
     void SetLevel(int level);
     void Init() override;

@@ -8,19 +8,23 @@
 #include "platform/ui/CanvasScaler.h"
 #include "sdk/UIAnimator.h"
 
+// The screen stack is made by the game manager; before it there is no screen to show.
 UI::Screen* GameScreenManager::PushScreen(ScreenID screen, bool pushBehind)
 {
-    return UI::ScreenManager::Instance()->PushScreen(GetScreenName(screen), pushBehind);
+    UI::ScreenManager* stack = UI::ScreenManager::Existing();
+    return stack ? stack->PushScreen(GetScreenName(screen), pushBehind) : nullptr;
 }
 
 UI::Screen* GameScreenManager::ReplaceScreen(ScreenID screen, bool pushBehind)
 {
-    return UI::ScreenManager::Instance()->ReplaceScreen(GetScreenName(screen), pushBehind);
+    UI::ScreenManager* stack = UI::ScreenManager::Existing();
+    return stack ? stack->ReplaceScreen(GetScreenName(screen), pushBehind) : nullptr;
 }
 
 void GameScreenManager::PopScreen()
 {
-    UI::ScreenManager::Instance()->PopScreen();
+    if (UI::ScreenManager* stack = UI::ScreenManager::Existing())
+        stack->PopScreen();
 }
 
 namespace UI
@@ -28,12 +32,14 @@ namespace UI
 
 void Screen::OnBackPressed()
 {
-    ScreenManager::Instance()->PopScreen();
+    if (ScreenManager* stack = ScreenManager::Existing())
+        stack->PopScreen();
 }
 
 void Screen::OnBlackClicked()
 {
-    ScreenManager::Instance()->PopScreen();
+    if (ScreenManager* stack = ScreenManager::Existing())
+        stack->PopScreen();
 }
 
 void Screen::Register(platform::TypeRegistry& registry)

@@ -1,8 +1,8 @@
 #include "game/shop/DeliveryZone.h"
 
+#include "game/economy/EconomyRules.h"
 #include "game/economy/KeyValueStoreExtension.h"
 #include "game/events/GameplayEvents.h"
-#include "game/flow/GameManager.h"
 #include "game/shop/ShopRules.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -22,8 +22,6 @@
 void DeliveryZone::OnStart()
 {
     m_characterReferenceLayer = GetObject().GetEngine().Layers().NameToLayer("CharacterReference");
-    if (GameManager* manager = GameManager::Existing())
-        manager->RegisterDeliveryZone(this);
 }
 
 glm::vec3 DeliveryZone::BinPosition() const
@@ -84,7 +82,7 @@ void DeliveryZone::PulseBin(int value)
     }
     ++m_deliveryCount;
     const bool tutorialDone = ZendriGameplay::KeyValueStoreExtension::GetBool(GetObject().GetEngine().Store(),
-                                                                              GameManager::KEY_FTUE, false);
+                                                                              economy::KEY_FTUE, false);
     if (ShopRules::EndsTutorial(m_deliveryCount, tutorialDone, REQUIRED_FTUE_DELIVERIES))
     {
         GameplayEvents::SendShowFTUETextEvent("");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "game/crowd/Carryable.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "platform/data/Template.h"
@@ -22,7 +22,7 @@ class Animator;
 // The truck's trigger volume and its controller: counts the crowd standing in it, drives the truck
 // into place once they have left, pulses the bin for every landed item, ends the tutorial after its
 // deliveries, and drives the truck away at the end of a level. Its sounds are DeliverySounds'.
-class DeliveryZone : public platform::Component
+class DeliveryZone : public NoFallingZone
 {
 public:
     static constexpr int REQUIRED_FTUE_DELIVERIES = 15;

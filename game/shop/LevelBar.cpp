@@ -1,9 +1,7 @@
 #include "game/shop/LevelBar.h"
 
+#include "game/economy/EconomyRules.h"
 #include "game/economy/ResourcesManager.h"
-#include "game/events/GameplayEvents.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/ScenarioManager.h"
 #include "platform/data/Registration.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -13,29 +11,22 @@ using ZendriGameplay::ResourcesManager;
 void LevelBar::OnCreate()
 {
     ResourcesManager::ResourceValueChanged.Subscribe(this, &LevelBar::ResourcesManager_ResourceValueChanged);
-    GameplayEvents::Leveloaded.Subscribe(this, &LevelBar::GameplayEvents_LevelLoaded);
-    Configure();
+    ResourcesManager* resources = ResourcesManager::Existing();
+    m_currentValue = m_followValue = resources ? resources->GetResource(economy::RESOURCE_SHOP_PROGRESS) : 0;
+    Redraw();
 }
 
 void LevelBar::OnDestroy()
 {
     ResourcesManager::ResourceValueChanged.Unsubscribe(this,
                                                        &LevelBar::ResourcesManager_ResourceValueChanged);
-    GameplayEvents::Leveloaded.Unsubscribe(this, &LevelBar::GameplayEvents_LevelLoaded);
 }
 
-void LevelBar::GameplayEvents_LevelLoaded()
-{
-    Configure();
-}
-
-void LevelBar::Configure()
+void LevelBar::SetLevel(int level, int64_t target)
 {
     if (platform::ui::Text* title = m_leveltText.Get())
-        title->SetText("Level " + std::to_string(ZendriGameplay::GameProgressManager::Level() + 1));
-    m_target = GameManager::Instance()->LevelTargetValue();
-    m_currentValue = m_followValue =
-        ResourcesManager::Instance()->GetResource(GameManager::RESOURCE_SHOP_PROGRESS);
+        title->SetText("Level " + std::to_string(level + 1));
+    m_target = target;
     Redraw();
 }
 
@@ -49,16 +40,10 @@ void LevelBar::SetValue(int64_t newValue, bool animate)
 
 void LevelBar::ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue)
 {
-    if (resource != GameManager::RESOURCE_SHOP_PROGRESS)
+    if (resource != economy::RESOURCE_SHOP_PROGRESS)
         return;
     m_currentValue = newValue;
     Redraw();
-    GameManager* manager = GameManager::Instance();
-    if (m_currentValue > m_target && !manager->LevelComplete())
-    {
-        manager->LevelCompleteActions();
-        manager->LevelComplete(true);
-    }
 }
 
 void LevelBar::OnUpdate(float /*deltaTime*/)

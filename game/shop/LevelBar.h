@@ -16,11 +16,13 @@ class Text;
 } // namespace ui
 } // namespace platform
 
-// The level title and the bar of delivered value against the level's target; completes the level
-// as soon as the delivered value passes the target.
+// The level title and the bar of delivered value against the level's target. It only shows: the
+// screen it is on tells it the level and the target, and whether the level is done is decided elsewhere.
 class LevelBar : public platform::Component
 {
 public:
+    // The level shown, counted from 0 (the title counts from 1), and the value that fills the bar.
+    void SetLevel(int level, int64_t target);
     void SetValue(int64_t newValue, bool animate);
 
     static void Register(platform::TypeRegistry& registry);
@@ -37,8 +39,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Configure();
     void Redraw();
     void ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue);
-    void GameplayEvents_LevelLoaded();
 };

@@ -3,12 +3,13 @@
 #include "game/crowd/FlockAgentPawn.h"
 #include "game/crowd/FlockManager.h"
 #include "game/crowd/MovementRecorder.h"
+#include "game/economy/EconomyRules.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/events/GameplayEvents.h"
-#include "game/flow/GameManager.h"
 #include "game/shop/DeliveryZone.h"
 #include "game/shop/ShopRules.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Registration.h"
@@ -16,9 +17,12 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/KeyValueStore.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <span>
 
 bool Pickupable::s_firstPick = false;
 double Pickupable::s_timeOfLastDelivery = 0.0;
@@ -181,6 +185,44 @@ void Pickupable::AttachTo(platform::Rigidbody* hand, FlockAgentPawn* pawn, platf
     }
 }
 
+void Pickupable::TouchedBy(FlockAgentPawn& pawn)
+{
+    if (!CanBePickedUp() || !pawn.MayPickUp())
+        return;
+    const int hands = pawn.HandCount();
+    std::array<int, FlockAgentPawn::NUM_HANDS> heldIds{};
+    std::array<bool, FlockAgentPawn::NUM_HANDS> heldPelvis{};
+    for (int i = 0; i < hands; ++i)
+    {
+        const Carryable* held = pawn.CarriedInHand(i);
+        // Identities only need to tell items apart; 0 is an empty hand.
+        heldIds[static_cast<size_t>(i)] = held ? (held == this ? 1 : 2) : 0;
+        heldPelvis[static_cast<size_t>(i)] = held && held->PelvisCarried();
+    }
+    const size_t count = static_cast<size_t>(hands);
+    const int hand =
+        ShopRules::HandForItem(std::span<const int>(heldIds.data(), count),
+                               std::span<const bool>(heldPelvis.data(), count), 1, m_pelvisCarried);
+    if (hand < 0 || !pawn.CanSee(GetTransform().Position()))
+        return;
+    if (m_pelvisCarried)
+        AttachTo(pawn.PelvisNode(), &pawn, pawn.Hand(hand));
+    else
+        AttachTo(pawn.Hand(hand), &pawn, nullptr);
+    pawn.TakeInHand(hand, *this);
+}
+
+void Pickupable::CarriedBy(FlockAgentPawn& pawn, float heldSeconds)
+{
+    if (!ShopRules::ShouldAbandon(heldSeconds,
+                                  pawn.AverageTargetSpeed(ShopRules::ABANDON_PICKUP_AVERAGING_TIME),
+                                  AverageSpeedOverLastNSeconds(ShopRules::ABANDON_PICKUP_AVERAGING_TIME)))
+        return;
+    pawn.StartPickupCooldown();
+    PawnLetsGo(&pawn);
+    platform::Log::Line("DROP!!!");
+}
+
 void Pickupable::PawnLetsGo(FlockAgentPawn* pawn)
 {
     if (!pawn)
@@ -275,9 +317,10 @@ void Pickupable::OnTriggerEnter(platform::Collider& other)
     if (!zone)
         if (ExtendedDeliveryZone* extended = object.GetComponent<ExtendedDeliveryZone>())
         {
-            GameManager* manager = GameManager::Existing();
-            if (manager && ShopRules::ExtendedZoneForwards(manager->NumberOfPeopleInTheDeliveryZone()))
-                zone = extended->GetDeliveryZone();
+            // It forwards to its own truck zone once enough of the crowd stands there.
+            DeliveryZone* forwardTo = extended->GetDeliveryZone();
+            if (forwardTo && ShopRules::ExtendedZoneForwards(forwardTo->NumberOfPeopleInTheDeliveryZone()))
+                zone = forwardTo;
         }
     if (!zone || m_moveTimer >= 0.0f || m_timeIsUp)
         return;
@@ -297,7 +340,7 @@ void Pickupable::OnUpdate(float deltaTime)
 void Pickupable::TryToDeliver()
 {
     const double now = GetObject().GetEngine().GetTime().Now();
-    const FlockManager* flock = FlockManager::Instance();
+    const FlockManager* flock = FlockManager::Existing();
     const int n = flock ? flock->SizeOfFlock() : 0;
     if (!ShopRules::DeliveryMayStart(now, s_timeOfLastDelivery, n))
         return;
@@ -323,9 +366,14 @@ void Pickupable::DoDelivery()
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
     m_binMoveTargetScale = ShopRules::BinTargetScale(Size());
-    ZendriGameplay::ResourcesManager* resources = ZendriGameplay::ResourcesManager::Instance();
-    resources->Add(GameManager::RESOURCE_SHOP_PROGRESS, m_value);
-    resources->Add(GameManager::RESOURCE_CURRENT_SHOPPING, m_value);
+    // The level's progress and the trip's money are credited together, with whatever completing the
+    // level stores.
+    platform::KeyValueStore::Transaction transaction(GetObject().GetEngine().Store());
+    if (ZendriGameplay::ResourcesManager* resources = ZendriGameplay::ResourcesManager::Existing())
+    {
+        resources->Add(economy::RESOURCE_SHOP_PROGRESS, m_value);
+        resources->Add(economy::RESOURCE_CURRENT_SHOPPING, m_value);
+    }
 }
 
 void Pickupable::UpdateMovementToBin(float deltaTime)
@@ -365,5 +413,6 @@ void Pickupable::Register(platform::TypeRegistry& registry)
         .Field("m_shrinkStartTime", &Pickupable::m_shrinkStartTime)
         .Field("m_shrinkEndTime", &Pickupable::m_shrinkEndTime)
         .Field("m_renderer", &Pickupable::m_renderer)
-        .Field("m_value", &Pickupable::m_value);
+        .Field("m_value", &Pickupable::m_value)
+        .Range(0);
 }

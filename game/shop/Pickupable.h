@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/crowd/Carryable.h"
 #include "game/crowd/FlockAgentPawn.h"
 #include "game/crowd/MovementRecorder.h"
 #include "game/shop/DeliveryZone.h"
@@ -23,17 +24,17 @@ class MeshRenderer;
 } // namespace platform
 
 // A shop item: a body with a money value that crowd members hold by its grab points (joints solved by
-// the physics), carry into the truck's zone, and that then flies into the bin and is credited.
-class Pickupable : public platform::Component
+// the physics), carry into the truck's zone, and that then flies into the bin and is credited. It
+// decides its own holding: which of a touching member's hands takes it, and when a stuck holder lets go.
+class Pickupable : public Carryable
 {
 public:
-    static constexpr float MAX_SIZE_FOR_BIN = 0.9f;
-    static constexpr float MIN_TIME_BETWEEN_DELIVERIES = 0.12f;
     static constexpr float DELIVERY_FLIGHT_DURATION = 1.0f;
-    static constexpr int NUM_OF_PEOPLE_REQUIRED_IN_DELIVERY_ZONE_FOR_EXTENDED_DELIVERY_ZONE_TO_FUNCTION = 4;
 
     bool CanBePickedUp() const;
-    bool PelvisCarried() const { return m_pelvisCarried; }
+    bool PelvisCarried() const override { return m_pelvisCarried; }
+    void TouchedBy(FlockAgentPawn& pawn) override;
+    void CarriedBy(FlockAgentPawn& pawn, float heldSeconds) override;
     // Holds the item by its free grab point nearest to `hand`; for a pelvis item otherHand takes the
     // matching second hold. Nothing happens when every point is held.
     void AttachTo(platform::Rigidbody* hand, FlockAgentPawn* pawn, platform::Rigidbody* otherHand);

@@ -65,6 +65,8 @@ float NextDoorTimer(float timer, float dt, float duration);
 constexpr float ABANDON_PICKUP_START_TIME = 10.0f;
 constexpr float ABANDON_PICKUP_MIN_AVERAGE_TARGET_SPEED = 4.0f;
 constexpr float ABANDON_PICKUP_MAX_AVERAGE_PICKUP_SPEED = 0.2f;
+// Both averages are taken over this many seconds.
+constexpr float ABANDON_PICKUP_AVERAGING_TIME = 5.0f;
 bool ShouldAbandon(float heldFor, float averageTargetSpeed, float averageItemSpeed);
 
 // Which hand of a pawn takes a touched item. heldItems[i] is the item in hand i (0 for none),

@@ -35,7 +35,7 @@ void UnitHUD::OnLateUpdate(float deltaTime)
         return;
     // The game's camera; the main camera where no camera controller runs (a bare test scene).
     platform::camera::Camera* camera = nullptr;
-    if (CameraController* controller = CameraController::Instance())
+    if (CameraController* controller = CameraController::Existing())
         camera = controller->GetCamera();
     else
         camera = platform::camera::Camera::Main();

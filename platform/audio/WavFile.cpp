@@ -1,5 +1,7 @@
 #include "platform/audio/WavFile.h"
 
+#include "platform/core/Files.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,8 @@ namespace platform::audio
 
 AudioClip::Samples ReadWav(const std::filesystem::path& file)
 {
+    if (const std::string what = NotAFile(file); !what.empty())
+        throw std::runtime_error("cannot open " + file.string() + ": it is " + what + ", not a file");
     SDL_RWops* in = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!in)
         throw std::runtime_error("cannot open " + file.string());

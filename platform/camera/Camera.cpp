@@ -19,17 +19,26 @@ Camera* Camera::Main()
     Engine* engine = Engine::CurrentOrNull();
     if (!engine)
         return nullptr;
-    Camera* first = nullptr;
-    for (Camera* c : engine->FindAllComponents<Camera>())
+    Camera* tagged = nullptr;
+    Camera* untagged = nullptr;
+    for (Component* c : engine->Listed<Camera>())
     {
-        if (!c->IsEnabled())
-            continue;
-        if (c->GetObject().CompareTag(MAIN_CAMERA_TAG))
-            return c;
-        if (!first)
-            first = c;
+        auto* camera = static_cast<Camera*>(c);
+        Camera*& first = camera->GetObject().CompareTag(MAIN_CAMERA_TAG) ? tagged : untagged;
+        if (!first || engine->InHierarchyOrder(camera->GetObject(), first->GetObject()))
+            first = camera;
     }
-    return first;
+    return tagged ? tagged : untagged;
+}
+
+void Camera::OnEnable()
+{
+    GetObject().GetEngine().List(*this);
+}
+
+void Camera::OnDisable()
+{
+    GetObject().GetEngine().Unlist(*this);
 }
 
 void Camera::SetScreenSize(const glm::ivec2& pixels)

@@ -32,7 +32,8 @@ public:
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
 
     // The first enabled camera on an active object tagged "MainCamera", else the first enabled camera on
-    // an active object, in hierarchy order; nullptr when there is none.
+    // an active object, in hierarchy order; nullptr when there is none. A camera is known to the engine
+    // from its enable hook to its disable hook, so no scene is walked.
     static Camera* Main();
 
     // The size of the screen in pixels, set by the window (portrait 1080 x 1920 until then).
@@ -70,6 +71,10 @@ public:
     // From the camera's position through the point.
     Ray ViewportPointToRay(const glm::vec2& viewport) const;
     Ray ScreenPointToRay(const glm::vec2& screen) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     static inline glm::ivec2 s_screenSize{1080, 1920};

@@ -438,6 +438,28 @@ void Engine::VisitObjects(const std::function<bool(Object&)>& visitor) const
     visitScene(*m_persistentScene);
 }
 
+bool Engine::InHierarchyOrder(const Object& a, const Object& b) const
+{
+    // Each object's place from its scene down: the scene's rank (the kept-across-loads scene last),
+    // then the sibling index at every level.
+    auto place = [this](const Object& o)
+    {
+        std::vector<int> path;
+        for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
+            path.push_back(t->SiblingIndex());
+        int rank = static_cast<int>(m_scenes.size());
+        if (o.GetScene() != m_persistentScene)
+            for (size_t i = 0; i < m_scenes.size(); ++i)
+                if (m_scenes[i].get() == o.GetScene())
+                    rank = static_cast<int>(i);
+        path.push_back(rank);
+        std::reverse(path.begin(), path.end());
+        return path;
+    };
+    // A parent comes before its children: a shorter path that is a prefix of the other sorts first.
+    return place(a) < place(b);
+}
+
 Object* Engine::FindObject(std::string_view name) const
 {
     Object* found = nullptr;

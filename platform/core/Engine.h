@@ -8,11 +8,14 @@
 #include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace platform
@@ -115,6 +118,25 @@ public:
     Object* FindObject(std::string_view name) const;
     // Visits objects in hierarchy order until the visitor returns true.
     void VisitObjects(const std::function<bool(Object&)>& visitor) const;
+    // Whether a comes before b in hierarchy order (the order VisitObjects takes).
+    bool InHierarchyOrder(const Object& a, const Object& b) const;
+
+    // --- registries
+    // Components of a type that list themselves while they are active and enabled (from their enable
+    // and disable hooks), so that what is looked up every frame (the main camera, the root canvases)
+    // is found without walking the scene. In the order they were listed.
+    template <class T> void List(T& component) { m_listed[typeid(T)].push_back(&component); }
+    template <class T> void Unlist(T& component)
+    {
+        std::vector<Component*>& listed = m_listed[typeid(T)];
+        listed.erase(std::remove(listed.begin(), listed.end(), &component), listed.end());
+    }
+    template <class T> const std::vector<Component*>& Listed() const
+    {
+        static const std::vector<Component*> none;
+        auto it = m_listed.find(typeid(T));
+        return it == m_listed.end() ? none : it->second;
+    }
     size_t ObjectCount() const { return m_objectCount; }
 
     // --- scenes
@@ -231,6 +253,7 @@ private:
     std::vector<PendingLoad> m_pendingLoads;
 
     size_t m_objectCount = 0;
+    std::unordered_map<std::type_index, std::vector<Component*>> m_listed;
     // Components per hook they override. Destroyed ones stay (reading as not live) until the end
     // of the frame, while their memory is still held.
     std::vector<Component*> m_updates;

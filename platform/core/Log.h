@@ -15,6 +15,9 @@ public:
     // Returns false (and logs why) when the file cannot be opened for writing.
     static bool OpenFile(const std::filesystem::path& path);
     static void CloseFile();
+    // True once a line could not be written to the open file (a full disk); the first such failure
+    // is said on standard error.
+    static bool FileFailed();
     // Keeps lines off standard error (tests that check output use the file instead).
     static void SetQuiet(bool quiet);
 };

@@ -1,9 +1,11 @@
 #include "platform/data/DataLoader.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/LayerTable.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -44,6 +46,18 @@ const ObjectDesc* FindChildPath(const ObjectDesc& from, std::string_view path)
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return current;
+}
+// A position or scale of an object: three numbers (or one for a uniform scale), each within limit.
+void ReadTransformVector(const nlohmann::json& j, glm::vec3& out, double limit, LoadContext& ctx)
+{
+    if (j.is_number())
+        out = glm::vec3(j.get<float>());
+    else
+        Codec<glm::vec3>::Read(j, out, ctx);
+    for (const nlohmann::json& value : j.is_array() ? j : nlohmann::json::array({j}))
+        if (!(std::abs(value.get<double>()) <= limit))
+            ctx.Fail("out of range: every number within -" + std::to_string(static_cast<long>(limit)) +
+                     " and " + std::to_string(static_cast<long>(limit)));
 }
 } // namespace
 
@@ -159,6 +173,8 @@ bool DataLoader::SceneExists(const std::string& name) const
 
 nlohmann::json DataLoader::ReadJson(const std::filesystem::path& file, const std::string& shownName) const
 {
+    if (const std::string what = NotAFile(file); !what.empty())
+        throw LoadError(shownName, "", "", "is " + what + ", not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw LoadError(shownName, "", "", "file not found");
@@ -397,7 +413,9 @@ ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& f
     if (j.contains("position"))
     {
         ctx.m_field = "position";
-        Codec<glm::vec3>::Read(j["position"], desc.m_position, ctx);
+        if (j["position"].is_number())
+            ctx.Fail("expected an array of 3 numbers");
+        ReadTransformVector(j["position"], desc.m_position, MAX_COORDINATE, ctx);
     }
     if (j.contains("rotation"))
     {
@@ -407,10 +425,7 @@ ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& f
     if (j.contains("scale"))
     {
         ctx.m_field = "scale";
-        if (j["scale"].is_number())
-            desc.m_scale = glm::vec3(j["scale"].get<float>());
-        else
-            Codec<glm::vec3>::Read(j["scale"], desc.m_scale, ctx);
+        ReadTransformVector(j["scale"], desc.m_scale, MAX_SCALE, ctx);
     }
     if (j.contains("components"))
         ParseComponents(desc, j["components"], file, path, childOffset);
@@ -471,11 +486,19 @@ void DataLoader::ApplyOverrides(ObjectDesc& instance, const nlohmann::json& over
             else if (key == "tag")
                 Codec<std::string>::Read(value, node->m_tag, ctx);
             else if (key == "position")
-                Codec<glm::vec3>::Read(value, node->m_position, ctx);
+            {
+                if (value.is_number())
+                    ctx.Fail("expected an array of 3 numbers");
+                ReadTransformVector(value, node->m_position, MAX_COORDINATE, ctx);
+            }
             else if (key == "rotation")
                 Codec<glm::quat>::Read(value, node->m_rotation, ctx);
             else if (key == "scale")
-                Codec<glm::vec3>::Read(value, node->m_scale, ctx);
+            {
+                if (value.is_number())
+                    ctx.Fail("expected an array of 3 numbers");
+                ReadTransformVector(value, node->m_scale, MAX_SCALE, ctx);
+            }
             else if (key == "components")
             {
                 if (!value.is_object())

@@ -64,6 +64,12 @@ private:
 class DataLoader
 {
 public:
+    // Farthest an object's position may lie from its parent along any axis, and the largest scale it
+    // may take: far more than any scene needs (a level is tens of units, a screen some thousand
+    // points), far less than the numbers a stray keystroke makes, which break physics and the bot.
+    static constexpr double MAX_COORDINATE = 1e5;
+    static constexpr double MAX_SCALE = 1e4;
+
     DataLoader(Engine& engine, std::filesystem::path dataDir);
     ~DataLoader();
 
@@ -77,8 +83,8 @@ public:
         return std::dynamic_pointer_cast<const T>(LoadAsset(path, Types().Find<T>()));
     }
     // A path inside the data folder for a resource name; throws LoadError when the name would leave it.
-    std::filesystem::path Resolve(const std::string& folder, const std::string& name, const std::string& extension,
-                                  const std::string& referringFile) const;
+    std::filesystem::path Resolve(const std::string& folder, const std::string& name,
+                                  const std::string& extension, const std::string& referringFile) const;
 
     const TypeRegistry& Types() const;
 

@@ -1,5 +1,6 @@
 #include "platform/data/LayerTable.h"
 
+#include "platform/core/Files.h"
 #include "platform/data/LoadError.h"
 
 #include <fstream>
@@ -20,6 +21,8 @@ void LayerTable::LoadFrom(const std::filesystem::path& dataDir)
     if (!std::filesystem::exists(file))
         return;
     const std::string shown = "physics/layers.json";
+    if (const std::string what = NotAFile(file); !what.empty())
+        throw LoadError(shown, "", "", "is " + what + ", not a file");
     std::ifstream in(file);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object())

@@ -1,7 +1,10 @@
 #include "platform/data/TypeRegistry.h"
 
+#include "platform/data/DataLoader.h"
 #include "platform/data/LoadError.h"
 
+#include <cmath>
+#include <sstream>
 #include <stdexcept>
 
 namespace platform
@@ -12,6 +15,17 @@ LoadError::LoadError(std::string file, std::string objectPath, std::string field
                          (field.empty() ? "" : ": field \"" + field + "\"") + ": " + problem),
       m_file(std::move(file)), m_objectPath(std::move(objectPath)), m_field(std::move(field))
 {
+}
+
+void RangeFailure(double min, double max, const LoadContext& ctx)
+{
+    std::ostringstream text;
+    text << "out of range: ";
+    if (std::isinf(max))
+        text << "at least " << min;
+    else
+        text << "from " << min << " to " << max;
+    ctx.Fail(text.str());
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -88,6 +89,9 @@ private:
     mutable std::unique_ptr<Reflected> m_prototype;
 };
 
+// Refuses a number outside a field's range (TypeBuilder::Range).
+[[noreturn]] void RangeFailure(double min, double max, const LoadContext& ctx);
+
 // Reads one JSON value into a field of type V; specialised per type in FieldCodec.h.
 template <class V, class Enable = void> struct Codec;
 
@@ -109,6 +113,20 @@ public:
         f.m_apply = [member](Reflected& self, const nlohmann::json& j, LoadContext& ctx)
         { Codec<V>::Read(j, dynamic_cast<T&>(self).*member, ctx); };
         m_info.m_fields.push_back(std::move(f));
+        return *this;
+    }
+    // Limits the numbers of the field added last (each number of a list or vector): a value below
+    // min or above max is refused at load, naming the field.
+    TypeBuilder& Range(double min, double max = std::numeric_limits<double>::infinity())
+    {
+        FieldInfo& f = m_info.m_fields.back();
+        f.m_validate = [read = std::move(f.m_validate), min, max](const nlohmann::json& j, LoadContext& ctx)
+        {
+            read(j, ctx);
+            for (const nlohmann::json& value : j.is_array() ? j : nlohmann::json::array({j}))
+                if (value.is_number() && !(value.get<double>() >= min && value.get<double>() <= max))
+                    RangeFailure(min, max, ctx);
+        };
         return *this;
     }
     // The fields and operations every type derived from B has in data: a base type declares them

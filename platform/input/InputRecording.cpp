@@ -1,6 +1,7 @@
 #include "platform/input/InputRecording.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Files.h"
 
 #include <cmath>
 #include <fstream>
@@ -140,12 +141,10 @@ InputRecording InputRecording::FromJson(const nlohmann::json& json, const std::s
 
 bool InputRecording::Write(const std::filesystem::path& file) const
 {
-    std::ofstream out(file, std::ios::trunc);
-    out << ToJson().dump() << "\n";
-    out.flush();
-    if (!out)
+    std::string reason;
+    if (!WriteOutputFile(file, ToJson().dump() + "\n", reason))
     {
-        Log::Line("record: cannot write " + file.string());
+        Log::Line("error: record: cannot write " + file.string() + ": " + reason);
         return false;
     }
     return true;

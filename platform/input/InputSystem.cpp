@@ -42,6 +42,13 @@ bool InputSystem::ScriptFinished() const
 
 void InputSystem::FeedPress(glm::vec2 position)
 {
+    // A press after a release in the same frame would read as one tap; it goes down in the next
+    // frame instead, so every reader sees the hold that follows the quick re-grip.
+    if (m_pointer.m_released || m_deferred.m_press)
+    {
+        m_deferred = {true, false, position, position};
+        return;
+    }
     m_pointer.m_position = position;
     m_pointer.m_pressPosition = position;
     m_pointer.m_pressed = true;
@@ -50,11 +57,22 @@ void InputSystem::FeedPress(glm::vec2 position)
 
 void InputSystem::FeedMove(glm::vec2 position)
 {
+    if (m_deferred.m_press)
+    {
+        m_deferred.m_position = position;
+        return;
+    }
     m_pointer.m_position = position;
 }
 
 void InputSystem::FeedRelease(glm::vec2 position)
 {
+    if (m_deferred.m_press)
+    {
+        m_deferred.m_release = true;
+        m_deferred.m_position = position;
+        return;
+    }
     m_pointer.m_position = position;
     m_pointer.m_released = true;
     m_pointer.m_held = false;
@@ -64,6 +82,15 @@ void InputSystem::PollInput()
 {
     m_pointer.m_pressed = false;
     m_pointer.m_released = false;
+    if (m_deferred.m_press)
+    {
+        const Deferred deferred = m_deferred;
+        m_deferred = {};
+        FeedPress(deferred.m_pressPosition);
+        FeedMove(deferred.m_position);
+        if (deferred.m_release)
+            FeedRelease(deferred.m_position);
+    }
     RefreshScreenSize();
     // Controllers are looked for once there is a window to play in.
     if (!m_controllersOpened && SDL_WasInit(SDL_INIT_VIDEO))
@@ -90,13 +117,18 @@ void InputSystem::PollInput()
         {
             const glm::vec2 unit = m_script->ViewportUnits() ? ScreenSize() : glm::vec2(1.0f);
             const glm::vec2 position = frame.m_position * unit;
-            // The press goes down where it was, then the moves after it in this frame count.
-            if (frame.m_pressed)
-                FeedPress(frame.m_pressPosition * unit);
-            if (frame.m_released)
-                FeedRelease(position);
-            if (frame.m_pressed || frame.m_released)
-                m_pointer.m_held = frame.m_held;
+            // Presses and releases go in their order, each where it happened; then the pointer is
+            // where the moves after them left it.
+            const std::vector<PointerScript::Step>& steps = m_script->Steps();
+            for (size_t i = frame.m_firstStep; i < frame.m_endStep; ++i)
+            {
+                const PointerScript::Step& step = steps[i];
+                const glm::vec2 at = step.m_hasPosition ? step.m_position : m_script->PositionAt(step.m_time);
+                if (step.m_action == PointerScript::Action::PRESS)
+                    FeedPress(at * unit);
+                else if (step.m_action == PointerScript::Action::RELEASE)
+                    FeedRelease(at * unit);
+            }
             FeedMove(position);
         }
     }

@@ -49,7 +49,8 @@ public:
     // True once every step of the script has been played.
     bool ScriptFinished() const;
 
-    // The device path: events in pixels from the bottom-left, applied to this frame's pointer.
+    // The device path: events in pixels from the bottom-left, applied to this frame's pointer. A press
+    // that follows a release of the same frame, and the moves after it, go to the next frame.
     void FeedPress(glm::vec2 position);
     void FeedMove(glm::vec2 position);
     void FeedRelease(glm::vec2 position);
@@ -82,6 +83,15 @@ private:
     Engine& m_engine;
     PointerState m_pointer;
     glm::vec2 m_lastPosition{0.0f};
+    // A press held back for the next frame, with where the pointer went after it.
+    struct Deferred
+    {
+        bool m_press = false;
+        bool m_release = false;
+        glm::vec2 m_pressPosition{0.0f};
+        glm::vec2 m_position{0.0f};
+    };
+    Deferred m_deferred;
     std::optional<PointerScript> m_script;
     std::optional<InputRecording> m_recording;
     std::optional<InputRecording> m_replay;

@@ -1,5 +1,7 @@
 #include "platform/input/PointerScript.h"
 
+#include "platform/core/Files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -108,11 +110,15 @@ PointerScript::Frame PointerScript::Play(double from, double to) const
     {
         if (s.m_time > to)
             break;
+        ++frame.m_endStep;
         frame.m_hasPosition = true;
         if (s.m_action == Action::PRESS || s.m_action == Action::RELEASE)
             frame.m_held = s.m_action == Action::PRESS;
         if (from >= EPSILON && s.m_time <= from)
+        {
+            frame.m_firstStep = frame.m_endStep;
             continue;
+        }
         if (s.m_action == Action::PRESS)
         {
             frame.m_pressed = true;
@@ -232,6 +238,8 @@ PointerScript PointerScript::FromJson(const nlohmann::json& json, const std::str
 
 PointerScript PointerScript::Load(const std::filesystem::path& file)
 {
+    if (const std::string what = NotAFile(file); !what.empty())
+        Fail(file.string(), "is " + what + ", not a file");
     std::ifstream in(file);
     if (!in)
         Fail(file.string(), "cannot be read");

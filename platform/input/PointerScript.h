@@ -36,6 +36,9 @@ public:
         glm::vec2 m_position{0.0f};      // where the pointer is at the end of the frame
         glm::vec2 m_pressPosition{0.0f}; // where the frame's last press went down
         bool m_hasPosition = false;      // false until the first step is due
+        // The steps due in this frame, in their order: Steps()[m_firstStep, m_endStep).
+        size_t m_firstStep = 0;
+        size_t m_endStep = 0;
     };
 
     PointerScript& Press(double time, glm::vec2 position);

@@ -5,7 +5,9 @@
 namespace platform::input
 {
 
-// The primary pointer (the mouse, or the first touch) as it stands in the current frame.
+// The primary pointer (the mouse, or the first touch) as it stands in the current frame. A frame that
+// is both pressed and released held a tap: a press that came after the frame's release (a quick
+// re-grip) is reported in the next frame.
 struct PointerState
 {
     glm::vec2 m_position{0.0f};      // pixels from the bottom-left corner of the screen

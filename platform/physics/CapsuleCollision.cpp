@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ namespace
 constexpr btScalar CORE_GAP = 1e-4f;
 // An edge axis must beat the best face axis by this much: faces give the steadier contacts.
 constexpr btScalar EDGE_BIAS = 1e-5f;
+// Box edges crossing at an angle with a smaller sine count as parallel for the yes-or-no overlap test.
+constexpr btScalar PARALLEL_SINE = 1e-3f;
 
 // A contact in the manifold's terms: the normal points from B's surface to A's, the point lies on
 // B's surface and a negative distance is a penetration.
@@ -43,15 +46,18 @@ struct Segment
     btScalar m_radius;
 };
 
-Segment CoreOf(const btCollisionObjectWrapper& w)
+Segment CoreOf(const btCollisionShape& shape, const btTransform& t)
 {
-    const btTransform& t = w.getWorldTransform();
-    if (w.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-        return {t.getOrigin(), btVector3(0, 0, 0),
-                static_cast<const btSphereShape*>(w.getCollisionShape())->getRadius()};
-    const auto& capsule = *static_cast<const btCapsuleShape*>(w.getCollisionShape());
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        return {t.getOrigin(), btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius()};
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
     const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
     return {t.getOrigin() - half, half * btScalar(2), capsule.getRadius()};
+}
+
+Segment CoreOf(const btCollisionObjectWrapper& w)
+{
+    return CoreOf(*w.getCollisionShape(), w.getWorldTransform());
 }
 
 // Parameters s, t in [0, 1] of the closest points of segments p + s d and q + t e.
@@ -281,6 +287,87 @@ bool RoundBox(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper&
     return true;
 }
 
+// ---------------------------------------------------------------- overlap, yes or no
+// The same shapes as above, each its core rounded by its margin; shapes that only touch do not overlap.
+
+bool RoundsOverlap(const Segment& a, const Segment& b)
+{
+    btScalar s, t;
+    ClosestOnSegments(a.m_start, a.m_span, b.m_start, b.m_span, s, t);
+    const btScalar margins = a.m_radius + b.m_radius;
+    return ((a.m_start + a.m_span * s) - (b.m_start + b.m_span * t)).length2() < margins * margins;
+}
+
+bool RoundOverlapsBox(const Segment& core, const btBoxShape& box, const btTransform& frame)
+{
+    const btVector3 start = frame.invXform(core.m_start);
+    const btVector3 span = core.m_span * frame.getBasis();
+    const btVector3 half = box.getHalfExtentsWithoutMargin();
+    const btVector3 onCore = start + span * ClosestToBox(start, span, half);
+    const btScalar margins = core.m_radius + box.getMargin();
+    return (onCore - ClampToBox(onCore, half)).length2() < margins * margins;
+}
+
+// The largest gap between the cores of two boxes along the axes that can separate them (the faces of
+// each and the crossings of their edges): the cores are at least that far apart. Edges crossing at a
+// very small angle give no usable axis; without it, a negative gap says the cores overlap only when it
+// is deeper than `unsure`, which bounds what tilting them parallel would change.
+btScalar LargestBoxGap(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb,
+                       btScalar& unsure)
+{
+    // B's axes and centre in A's frame.
+    const btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());
+    const btVector3 d = ta.invXform(tb.getOrigin());
+    btMatrix3x3 a;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            a[i][j] = btFabs(r[i][j]);
+    btScalar gap = -BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i)
+        gap = btMax(gap, btFabs(d[i]) - ha[i] - (hb[0] * a[i][0] + hb[1] * a[i][1] + hb[2] * a[i][2]));
+    for (int j = 0; j < 3; ++j)
+        gap = btMax(gap, btFabs(d[0] * r[0][j] + d[1] * r[1][j] + d[2] * r[2][j]) - hb[j] -
+                             (ha[0] * a[0][j] + ha[1] * a[1][j] + ha[2] * a[2][j]));
+    btScalar smallest = 1;
+    for (int i = 0; i < 3; ++i)
+    {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j)
+        {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            // A_i x B_j, as long as the sine of their angle.
+            const btScalar length = btSqrt(btMax(btScalar(0), 1 - r[i][j] * r[i][j]));
+            if (length < PARALLEL_SINE)
+            {
+                smallest = btMin(smallest, length);
+                continue;
+            }
+            const btScalar reach =
+                ha[i1] * a[i2][j] + ha[i2] * a[i1][j] + hb[j1] * a[i][j2] + hb[j2] * a[i][j1];
+            gap = btMax(gap, (btFabs(d[i2] * r[i1][j] - d[i1] * r[i2][j]) - reach) / length);
+        }
+    }
+    unsure = smallest < 1 ? 2 * PARALLEL_SINE * (d.length() + 2 * (ha.length() + hb.length())) : 0;
+    return gap;
+}
+
+// The library's general test: its distance between the cores, else its penetration depth.
+bool GeneralOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                    const btTransform& tb)
+{
+    btGjkEpaSolver2::sResults result;
+    if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), result))
+        return result.distance < a.getMargin() + b.getMargin();
+    if (result.status == btGjkEpaSolver2::sResults::Penetrating)
+        return true;
+    return btGjkEpaSolver2::Penetration(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), result);
+}
+
+bool IsRound(int type)
+{
+    return type == CAPSULE_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+}
+
 // ---------------------------------------------------------------- the algorithm
 
 // The contact of round shape A and shape B; false when they are further apart than reach.
@@ -413,6 +500,32 @@ void CapsuleCollision::RegisterBoxes(btCollisionDispatcher& dispatcher)
         Add(dispatcher, round, BOX_SHAPE_PROXYTYPE, false, true);
         Add(dispatcher, BOX_SHAPE_PROXYTYPE, round, true, true);
     }
+}
+
+bool ShapesOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                   const btTransform& tb)
+{
+    const int typeA = a.getShapeType(), typeB = b.getShapeType();
+    if (IsRound(typeA) && IsRound(typeB))
+        return RoundsOverlap(CoreOf(a, ta), CoreOf(b, tb));
+    if (IsRound(typeA) && typeB == BOX_SHAPE_PROXYTYPE)
+        return RoundOverlapsBox(CoreOf(a, ta), static_cast<const btBoxShape&>(b), tb);
+    if (typeA == BOX_SHAPE_PROXYTYPE && IsRound(typeB))
+        return RoundOverlapsBox(CoreOf(b, tb), static_cast<const btBoxShape&>(a), ta);
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+    {
+        const auto& boxA = static_cast<const btBoxShape&>(a);
+        const auto& boxB = static_cast<const btBoxShape&>(b);
+        btScalar unsure;
+        const btScalar gap = LargestBoxGap(boxA.getHalfExtentsWithoutMargin(), ta,
+                                           boxB.getHalfExtentsWithoutMargin(), tb, unsure);
+        if (gap < -unsure)
+            return true;
+        if (gap >= a.getMargin() + b.getMargin())
+            return false;
+        // Cores apart by less than the margins: their true distance decides (corners are rounded).
+    }
+    return GeneralOverlap(a, ta, b, tb);
 }
 
 } // namespace platform

@@ -3,12 +3,15 @@
 // Contact algorithms for the shape pairs a crowd of capsule ragdolls makes: capsules and spheres
 // against each other (and boxes), in closed form instead of the general convex distance search. A
 // pair gets a contact manifold only while its shapes are within contact reach, so the many pairs
-// whose bounds merely overlap cost the narrow phase and the solver nothing.
+// whose bounds merely overlap cost the narrow phase and the solver nothing. The same shapes answer the
+// triggers' question, whether two of them overlap, in closed form too.
 
 #include <memory>
 #include <vector>
 
 class btCollisionDispatcher;
+class btConvexShape;
+class btTransform;
 
 namespace platform
 {
@@ -34,5 +37,11 @@ private:
     void Add(btCollisionDispatcher& dispatcher, int first, int second, bool swapped, bool withBox);
     std::vector<std::unique_ptr<CreateFunc>> m_funcs;
 };
+
+// Whether the two shapes overlap, each its core rounded by its margin as the library treats them
+// (touching is not overlapping): in closed form for capsules, spheres and boxes (two boxes whose cores
+// are nearly touching ask the library's distance test), the library's test for any other shape.
+bool ShapesOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                   const btTransform& tb);
 
 } // namespace platform

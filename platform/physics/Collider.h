@@ -68,6 +68,11 @@ private:
     glm::vec3 m_builtScale{1.0f};
     btTransform m_inBodyObject = btTransform::getIdentity(); // collider frame in the body object's frame
     btTransform m_inBody = btTransform::getIdentity();       // collider frame in the body's frame
+    // Its frame at the trigger pass that last looked at it, and whether that pass found it where the
+    // pass before it had; a new shape clears it.
+    btTransform m_triggerWorld = btTransform::getIdentity();
+    uint64_t m_triggerPass = 0;
+    bool m_triggerStill = false;
 };
 
 } // namespace platform

@@ -5,22 +5,32 @@ namespace platform
 
 namespace
 {
-// How many steps of its last motion a refitted leaf reaches ahead.
-constexpr btScalar LOOKAHEAD_STEPS = 6;
+// How many steps of its last motion a refitted leaf reaches ahead. A body's bounds come once a step,
+// already swept along that step: reaching further than this holds many more pairs (a third more at six
+// in the largest shop) for few refits saved.
+constexpr btScalar LOOKAHEAD_STEPS = 4;
 
-// Every overlap a leaf's query finds becomes a pair (the pair cache's filter still has its say).
+// Every overlap a refitted leaf's query finds becomes a pair (the pair cache's filter still has its
+// say), except with the leaves its old volume already overlapped: every two leaves that overlap hold a
+// pair from the moment one of them last moved, so those pairs are there (or were turned away by the
+// filter, whose answer only changes when a body is rebuilt, with a new leaf). Each is still counted,
+// as the library counts them, since the count sets how many pairs its clean-up looks at.
 struct PairFinder : btDbvt::ICollide
 {
-    explicit PairFinder(btDbvtBroadphase& broadphase) : m_broadphase(broadphase) {}
+    PairFinder(btDbvtBroadphase& broadphase, const btDbvtVolume& old) : m_broadphase(broadphase), m_old(old)
+    {
+    }
     void Process(const btDbvtNode* a, const btDbvtNode* b) override
     {
         if (a == b)
             return;
-        m_broadphase.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
-                                                     static_cast<btDbvtProxy*>(b->data));
         ++m_broadphase.m_newpairs;
+        if (!Intersect(m_old, a->volume))
+            m_broadphase.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
+                                                         static_cast<btDbvtProxy*>(b->data));
     }
     btDbvtBroadphase& m_broadphase;
+    const btDbvtVolume& m_old;
 };
 
 void Unlink(btDbvtProxy* item, btDbvtProxy*& list)
@@ -49,6 +59,7 @@ void PhysicsBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
 {
     auto* proxy = static_cast<btDbvtProxy*>(absProxy);
     btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    const btDbvtVolume old = proxy->leaf->volume;
     bool collide = false;
     if (proxy->stage == STAGECOUNT)
     {
@@ -87,11 +98,18 @@ void PhysicsBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
         m_needcleanup = true;
         if (!m_deferedcollide)
         {
-            PairFinder finder(*this);
+            PairFinder finder(*this, old);
             m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, finder);
             m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, finder);
         }
     }
+}
+
+bool PhysicsBroadphase::Holds(const btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                              const btVector3& aabbMax)
+{
+    return static_cast<const btDbvtProxy*>(proxy)->leaf->volume.Contain(
+        btDbvtVolume::FromMM(aabbMin, aabbMax));
 }
 
 } // namespace platform

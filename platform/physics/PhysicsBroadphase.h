@@ -14,6 +14,8 @@ class PhysicsBroadphase : public btDbvtBroadphase
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
+    // Whether the proxy's leaf still holds these bounds, so that its pairs hold every overlap of them.
+    static bool Holds(const btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax);
 };
 
 } // namespace platform

@@ -289,6 +289,7 @@ void PhysicsWorld::DetectChanges()
         for (int j = 0; j < LayerTable::COUNT; ++j)
             if (m_engine.Layers().Collides(i, j))
                 mask |= 1u << j;
+        m_layersChanged |= m_layerMasks[i] != mask;
         m_layerMasks[i] = mask;
     }
     // Each body's pose once per step; SyncPoses uses it after the flush. Bodies below one parent (a

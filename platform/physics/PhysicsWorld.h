@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +40,15 @@ struct RaycastHit
     // Read as absent once the collider (or body) is gone.
     Ref<Collider> m_collider;
     Ref<Rigidbody> m_rigidbody; // the body the collider belongs to, if any
+};
+
+// Where a body touches a collider, as the last step left it.
+struct ContactPoint
+{
+    glm::vec3 m_point{0.0f};  // on the other collider
+    glm::vec3 m_normal{0.0f}; // out of the other collider, towards the body
+    float m_distance = 0.0f;  // apart; below zero when they overlap
+    Ref<Collider> m_collider; // the other side
 };
 
 // The one dynamics world of all loaded scenes: gravity (0, -9.81, 0), stepped once per fixed step
@@ -73,6 +83,10 @@ public:
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                  RaycastHit& out, TriggerHits triggers = TriggerHits::COLLIDE);
 
+    // The contacts the last step left between the body and solid colliders on the mask's layers, as
+    // many as fit in out; returns how many were written.
+    size_t Contacts(const Rigidbody& body, uint32_t layerMask, std::span<ContactPoint> out) const;
+
     glm::vec3 Gravity() const;
     void SetGravity(const glm::vec3& gravity);
 
@@ -83,6 +97,13 @@ private:
     class Dispatcher;
     class Dynamics;
     class PairFilter;
+
+    // A solid or trigger collider of a trigger pair, at its frame in the world.
+    struct TriggerPart
+    {
+        Collider* m_collider;
+        const btTransform* m_world;
+    };
 
     struct Side
     {
@@ -116,6 +137,7 @@ private:
     void ApplyQueued(double step);
     void WriteBack();
     void UpdateTriggers();
+    void RefitEscaped();
     bool Noticed(const Collider& a, const Collider& b) const;
     static Side SideOf(Collider& collider);
     void Deliver(const Side& a, const Side& b, bool enter);
@@ -155,6 +177,11 @@ private:
     uint32_t m_nextId = 1;
     int m_triggerCount = 0;
     std::vector<uint64_t> m_pairs; // noticed overlapping pairs of collider ids, low id in the high half
+    uint64_t m_triggerPass = 0;    // trigger passes so far
+    bool m_layersChanged = false;  // the collision matrix changed since the last trigger pass
+    // The trigger pass's working lists, kept for their capacity.
+    std::vector<uint64_t> m_overlapping;
+    std::vector<TriggerPart> m_partsA, m_partsB;
 };
 
 } // namespace platform

@@ -92,6 +92,7 @@ void PhysicsWorld::Rehome(Collider& c)
         m_retiredShapes.push_back(std::move(c.m_shape));
     c.m_shape = c.CreateShape(pose.m_scale);
     c.m_shape->setUserPointer(&c);
+    c.m_triggerPass = 0;
     if (c.m_object)
     {
         m_world->removeCollisionObject(c.m_object.get());

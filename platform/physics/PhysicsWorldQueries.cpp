@@ -10,7 +10,59 @@ using namespace physics_detail;
 namespace
 {
 constexpr float MAX_RAY_LENGTH = 1e6f;
+// Manifolds keep points a little apart too; these count as touching.
+constexpr float TOUCHING = 0.01f;
+
+// The collider of a collision object's shape; a compound body's child by its index in the compound.
+Collider* ColliderOf(const btCollisionObject& object, int childIndex)
+{
+    if (object.getUserIndex() == OWNER_COLLIDER)
+        return static_cast<Collider*>(object.getUserPointer());
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->isCompound())
+    {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
+            return nullptr;
+        shape = compound->getChildShape(childIndex);
+    }
+    return static_cast<Collider*>(shape->getUserPointer());
+}
 } // namespace
+
+size_t PhysicsWorld::Contacts(const Rigidbody& body, uint32_t layerMask, std::span<ContactPoint> out) const
+{
+    const btRigidBody* native = body.NativeBody();
+    if (!native || layerMask == 0)
+        return 0;
+    size_t count = 0;
+    btDispatcher* dispatcher = m_world->getDispatcher();
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds && count < out.size(); ++i)
+    {
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        const bool first = manifold->getBody0() == native;
+        if (!first && manifold->getBody1() != native)
+            continue;
+        const btCollisionObject& other = *(first ? manifold->getBody1() : manifold->getBody0());
+        for (int p = 0; p < manifold->getNumContacts() && count < out.size(); ++p)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > TOUCHING)
+                continue;
+            Collider* collider = ColliderOf(other, first ? point.m_index1 : point.m_index0);
+            if (!collider || collider->IsTrigger() || !((layerMask >> collider->m_layer) & 1u))
+                continue;
+            // Bullet's normal is on the second object, pointing at the first.
+            ContactPoint& contact = out[count++];
+            contact.m_normal = ToGlm(first ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+            contact.m_point = ToGlm(first ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+            contact.m_distance = point.getDistance();
+            contact.m_collider = collider;
+        }
+    }
+    return count;
+}
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            uint32_t layerMask, RaycastHit& out, TriggerHits triggers)

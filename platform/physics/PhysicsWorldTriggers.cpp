@@ -1,10 +1,7 @@
 #include "platform/physics/PhysicsWorldDetail.h"
 
 #include "platform/core/Object.h"
-
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include "platform/physics/PhysicsBroadphase.h"
 
 #include <iterator>
 
@@ -18,20 +15,6 @@ namespace
 uint64_t PairKey(uint32_t a, uint32_t b)
 {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
-}
-
-bool ShapesOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-                   const btTransform& tb)
-{
-    btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver depth;
-    btGjkPairDetector gjk(a, b, &simplex, &depth);
-    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-    input.m_transformA = ta;
-    input.m_transformB = tb;
-    btPointCollector result;
-    gjk.getClosestPoints(input, result, nullptr);
-    return result.m_hasResult && result.m_distance < 0;
 }
 } // namespace
 
@@ -52,32 +35,64 @@ PhysicsWorld::Side PhysicsWorld::SideOf(Collider& collider)
     return Side{&collider, bodyObject == &collider.GetObject() ? nullptr : bodyObject};
 }
 
+// After the step, a body whose bounds left its broadphase leaf is refitted: the leaves then hold every
+// body's bounds as the step left them, so the broadphase's pairs hold every overlap of this step. The
+// others keep their leaves until the next step refits them from its start.
+void PhysicsWorld::RefitEscaped()
+{
+    for (Rigidbody* b : m_bodies)
+    {
+        btRigidBody* body = b->m_body.get();
+        if (!body || !body->isActive() || !body->getBroadphaseHandle())
+            continue;
+        btVector3 aabbMin, aabbMax;
+        body->getCollisionShape()->getAabb(body->getWorldTransform(), aabbMin, aabbMax);
+        if (!PhysicsBroadphase::Holds(body->getBroadphaseHandle(), aabbMin, aabbMax))
+            m_world->updateSingleAabb(body);
+    }
+}
+
 void PhysicsWorld::UpdateTriggers()
 {
+    ++m_triggerPass;
     if (m_triggerCount == 0 && m_pairs.empty())
         return;
-    // Bounds as they are after the step, so the pairs below are this step's.
-    m_world->updateAabbs();
-    struct Part
+    RefitEscaped();
+    // A pair of colliders that are both where the last pass found them overlaps as it did then, so it
+    // keeps its state without a test (unless the collision matrix changed).
+    const bool keepStill = !m_layersChanged;
+    m_layersChanged = false;
+    std::sort(m_pairs.begin(), m_pairs.end());
+    const uint64_t pass = m_triggerPass;
+    auto place = [pass](Collider& c, const btTransform& world)
     {
-        Collider* m_collider;
-        btTransform m_world;
+        if (c.m_triggerPass != pass)
+        {
+            // A pass of 0 is none: a new shape, or never looked at.
+            c.m_triggerStill =
+                c.m_triggerPass != 0 && c.m_triggerPass + 1 == pass && c.m_triggerWorld == world;
+            c.m_triggerWorld = world;
+            c.m_triggerPass = pass;
+        }
+        return TriggerPart{&c, &c.m_triggerWorld};
     };
-    auto parts = [](const btCollisionObject* o, std::vector<Part>& out)
+    auto parts = [&place](const btCollisionObject* o, std::vector<TriggerPart>& out)
     {
         out.clear();
         if (o->getUserIndex() == OWNER_COLLIDER)
         {
-            out.push_back({static_cast<Collider*>(o->getUserPointer()), o->getWorldTransform()});
+            out.push_back(place(*static_cast<Collider*>(o->getUserPointer()), o->getWorldTransform()));
             return;
         }
         const auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
         for (Collider* c : body->m_colliders)
             if (!c->m_isTrigger)
-                out.push_back({c, o->getWorldTransform() * c->m_inBody});
+                out.push_back(place(*c, o->getWorldTransform() * c->m_inBody));
     };
-    std::vector<uint64_t> now;
-    std::vector<Part> a, b;
+    std::vector<uint64_t>& now = m_overlapping;
+    now.clear();
+    std::vector<TriggerPart>& a = m_partsA;
+    std::vector<TriggerPart>& b = m_partsB;
     btBroadphasePairArray& pairs = m_world->getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i)
     {
@@ -87,16 +102,23 @@ void PhysicsWorld::UpdateTriggers()
             continue;
         parts(oa, a);
         parts(ob, b);
-        for (const Part& pa : a)
-            for (const Part& pb : b)
-                if (Noticed(*pa.m_collider, *pb.m_collider) &&
-                    ShapesOverlap(pa.m_collider->m_shape.get(), pa.m_world, pb.m_collider->m_shape.get(),
-                                  pb.m_world))
-                    now.push_back(PairKey(pa.m_collider->m_id, pb.m_collider->m_id));
+        for (const TriggerPart& pa : a)
+            for (const TriggerPart& pb : b)
+            {
+                if (!Noticed(*pa.m_collider, *pb.m_collider))
+                    continue;
+                const uint64_t key = PairKey(pa.m_collider->m_id, pb.m_collider->m_id);
+                const bool overlap =
+                    keepStill && pa.m_collider->m_triggerStill && pb.m_collider->m_triggerStill
+                        ? std::binary_search(m_pairs.begin(), m_pairs.end(), key)
+                        : ShapesOverlap(*pa.m_collider->m_shape, *pa.m_world, *pb.m_collider->m_shape,
+                                        *pb.m_world);
+                if (overlap)
+                    now.push_back(key);
+            }
     }
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
-    std::sort(m_pairs.begin(), m_pairs.end());
     std::vector<uint64_t> exits, enters, kept;
     std::set_difference(m_pairs.begin(), m_pairs.end(), now.begin(), now.end(), std::back_inserter(exits));
     std::set_difference(now.begin(), now.end(), m_pairs.begin(), m_pairs.end(), std::back_inserter(enters));

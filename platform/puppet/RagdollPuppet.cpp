@@ -94,6 +94,16 @@ void RagdollPuppet::SetMode(Mode mode)
             body->SetIsKinematic(mode == Mode::KINEMATIC);
 }
 
+void RagdollPuppet::Move(const glm::vec3& shift)
+{
+    for (Bone& bone : m_bones)
+    {
+        bone.m_lastTarget += shift;
+        if (Rigidbody* body = bone.m_body.Get())
+            body->SetPosition(body->Position() + shift);
+    }
+}
+
 Rigidbody* RagdollPuppet::Controller() const
 {
     return GetObject().GetComponent<Rigidbody>();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct PileBenchAccess;
+
 namespace platform
 {
 class Object;
@@ -57,6 +59,11 @@ public:
     Mode GetMode() const { return m_mode; }
     void SetMode(Mode mode);
 
+    // Moves the ragdoll's bodies by shift, keeping their pose and velocity, together with the targets
+    // they were last pulled to: a controller placed by hand takes its ragdoll along without the pull
+    // reading the jump as target velocity.
+    void Move(const glm::vec3& shift);
+
     Rigidbody* Controller() const;
     // The first bone's body (the pelvis); nullptr before start or without a ragdoll.
     Rigidbody* Hips() const;
@@ -66,6 +73,7 @@ public:
     static void Register(TypeRegistry& registry);
 
 protected:
+    friend struct ::PileBenchAccess; // bench/ steps puppets at a step of its own, without the engine's loop
     void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;

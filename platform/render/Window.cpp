@@ -1,6 +1,7 @@
 #include "platform/render/Window.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/ui/PlayArea.h"
@@ -76,6 +77,13 @@ Window::Geometry Window::FitOnDisplays(Geometry wanted, const std::vector<glm::i
     return fitted;
 }
 
+std::optional<glm::ivec2> Window::PlaceFrame(glm::ivec2 wanted, glm::ivec2 client, glm::ivec2 leftTop)
+{
+    if (FrameCorner(client, leftTop) == wanted)
+        return std::nullopt;
+    return wanted + leftTop;
+}
+
 bool Window::DisplayAvailable()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -127,6 +135,7 @@ Window::Window(Config config) : m_config(std::move(config))
             geometry.m_position = *m_config.m_position;
             geometry = FitOnDisplays(geometry, displays);
             position = geometry.m_position;
+            m_framePlace = geometry.m_position;
         }
         else if (!displays.empty()) // centred, but no bigger than the display
         {
@@ -167,8 +176,37 @@ Window::Window(Config config) : m_config(std::move(config))
     SDL_GL_GetDrawableSize(m_window, &w, &h);
     ResizeTargets({w, h});
     RefreshPlayArea();
+    PlaceFrameIfKnown();
     if (m_config.m_fullscreen)
         SetFullscreen(true);
+}
+
+std::optional<glm::ivec2> Window::FrameLeftTop() const
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        return std::nullopt;
+    return glm::ivec2(left, top);
+}
+
+void Window::PlaceFrameIfKnown()
+{
+    if (!m_framePlace)
+        return;
+    // A window manager tells the frame's size a moment after the window appears; without one
+    // (or after a second of frames) there is no frame to allow for.
+    const std::optional<glm::ivec2> leftTop = FrameLeftTop();
+    const bool known = leftTop && *leftTop != glm::ivec2(0);
+    if (!known && ++m_framePlaceFrames < 60)
+        return;
+    if (known && !IsFullscreen())
+    {
+        glm::ivec2 client(0);
+        SDL_GetWindowPosition(m_window, &client.x, &client.y);
+        if (const std::optional<glm::ivec2> move = PlaceFrame(*m_framePlace, client, *leftTop))
+            SDL_SetWindowPosition(m_window, move->x, move->y);
+    }
+    m_framePlace.reset();
 }
 
 Window::~Window()
@@ -264,11 +302,15 @@ Window::Geometry Window::WindowedGeometry() const
     Geometry g;
     SDL_GetWindowPosition(m_window, &g.m_position.x, &g.m_position.y);
     SDL_GetWindowSize(m_window, &g.m_size.x, &g.m_size.y);
+    // SDL tells where the drawing area is; the window is where its frame is.
+    if (const std::optional<glm::ivec2> leftTop = FrameLeftTop())
+        g.m_position = FrameCorner(g.m_position, *leftTop);
     return g;
 }
 
 void Window::Render()
 {
+    PlaceFrameIfKnown();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
     if (w > 0 && h > 0 && glm::ivec2(w, h) != m_frameSize)
@@ -328,10 +370,18 @@ bool Window::WriteScreenshot(const std::filesystem::path& file)
     std::vector<uint8_t> flipped(image.m_rgba.size());
     for (int y = 0; y < image.m_height; ++y)
         std::memcpy(&flipped[y * stride], &image.m_rgba[(image.m_height - 1 - y) * stride], stride);
-    if (!stbi_write_png(file.string().c_str(), image.m_width, image.m_height, 4, flipped.data(),
-                        static_cast<int>(stride)))
+    // Encoded in memory, so that writing the file is checked to its last byte.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    std::string reason = "cannot encode the image";
+    const bool written = stbi_write_png_to_func(append, &png, image.m_width, image.m_height, 4,
+                                                flipped.data(), static_cast<int>(stride)) &&
+                         WriteOutputFile(file, png, reason);
+    if (!written)
     {
-        Log::Line("screenshot: cannot write " + file.string());
+        Log::Line("error: screenshot: cannot write " + file.string() + ": " + reason);
         return false;
     }
     Log::Line("screenshot: " + file.string());

@@ -31,7 +31,8 @@ namespace platform::render
 class Window : public EngineSystem
 {
 public:
-    // Where the window sits on the desktop, in points, as it is saved between runs.
+    // Where the window sits on the desktop, in points, as it is saved between runs: the top-left
+    // corner of its frame (title bar and borders included) and the size of its drawing area.
     struct Geometry
     {
         glm::ivec2 m_position{0};
@@ -77,6 +78,13 @@ public:
     // none of them by a grabbable amount is centred on the first; a size bigger than its display
     // shrinks to it. No displays: unchanged.
     static Geometry FitOnDisplays(Geometry wanted, const std::vector<glm::ivec4>& displays);
+    // The frame's top-left corner of a window whose drawing area starts at client, with the frame's
+    // left and top widths.
+    static glm::ivec2 FrameCorner(glm::ivec2 client, glm::ivec2 leftTop) { return client - leftTop; }
+    // Where to move the drawing area so that the frame's corner is at wanted, or nothing when it is
+    // there: the position a window is created at places the frame on some desktops (X11 window
+    // managers) and the drawing area on others.
+    static std::optional<glm::ivec2> PlaceFrame(glm::ivec2 wanted, glm::ivec2 client, glm::ivec2 leftTop);
 
     SDL_Window* Handle() const { return m_window; }
     // Keeps the GL context (and its window) alive while held. Systems that own GL objects hold one, so
@@ -113,6 +121,9 @@ public:
 
 private:
     void ResizeTargets(glm::ivec2 size);
+    // The frame's left and top widths, when the desktop has told them (zero without a frame).
+    std::optional<glm::ivec2> FrameLeftTop() const;
+    void PlaceFrameIfKnown();
     void DeleteTargets();
 
     Config m_config;
@@ -121,6 +132,9 @@ private:
     glm::ivec2 m_frameSize{0};
     glm::ivec4 m_playArea{0};
     Geometry m_windowed; // kept while fullscreen
+    // Where the frame's corner was asked to be, until the frame's size is known and it is put there.
+    std::optional<glm::ivec2> m_framePlace;
+    int m_framePlaceFrames = 0;
     int m_samples = 0;
     bool m_drawn = false;
     unsigned m_msaaFramebuffer = 0;

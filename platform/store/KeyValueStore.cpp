@@ -1,5 +1,6 @@
 #include "platform/store/KeyValueStore.h"
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 #include <sqlite3.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -36,8 +38,16 @@ enum class Verdict
 {
     Ready,
     Broken,
+    Unwritable,
     Failed,
 };
+
+// The disk is full or refuses to write: the file may be sound, the store cannot work on it for now.
+bool IsWriteFailure(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
 
 struct CheckResult
 {
@@ -127,7 +137,10 @@ CheckResult FromError(sqlite3* db, int rc)
 {
     int primary = rc & 0xff;
     bool broken = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-    return {broken ? Verdict::Broken : Verdict::Failed, sqlite3_errmsg(db)};
+    return {broken               ? Verdict::Broken
+            : IsWriteFailure(rc) ? Verdict::Unwritable
+                                 : Verdict::Failed,
+            sqlite3_errmsg(db)};
 }
 
 // Reads without writing anything, so a file judged unreadable keeps its bytes.
@@ -146,9 +159,12 @@ CheckResult CheckStore(sqlite3* db)
     {
         rc = Query(db, "PRAGMA table_info(entries)", columns);
     }
+    // The full check, not the quick one: only it finds a key index that no longer matches its table,
+    // which would make saved values read as missing. On a save of this size it costs well under a
+    // millisecond more.
     if (rc == SQLITE_OK)
     {
-        rc = Query(db, "PRAGMA quick_check", integrity);
+        rc = Query(db, "PRAGMA integrity_check", integrity);
     }
     if (rc != SQLITE_OK)
     {
@@ -195,7 +211,8 @@ CheckResult CheckStore(sqlite3* db)
         }
     if (integrity.empty() || integrity[0][0] != "ok")
     {
-        return {Verdict::Broken, "the file is damaged"};
+        return {Verdict::Broken,
+                "the file is damaged" + (integrity.empty() ? std::string() : ": " + integrity[0][0])};
     }
     return {Verdict::Ready, ""};
 }
@@ -203,6 +220,15 @@ CheckResult CheckStore(sqlite3* db)
 std::runtime_error OpenError(const fs::path& path, const std::string& reason)
 {
     return std::runtime_error("cannot open key-value store " + path.string() + ": " + reason);
+}
+
+[[noreturn]] void ThrowOpenError(sqlite3* db, const fs::path& path, int rc)
+{
+    if (IsWriteFailure(rc))
+    {
+        throw KeyValueStore::NotWritable(OpenError(path, sqlite3_errmsg(db)).what());
+    }
+    throw OpenError(path, sqlite3_errmsg(db));
 }
 
 Database OpenConnection(const fs::path& path)
@@ -288,7 +314,7 @@ void Execute(sqlite3* db, const fs::path& path, const char* sql)
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
     {
-        throw OpenError(path, sqlite3_errmsg(db));
+        ThrowOpenError(db, path, rc);
     }
 }
 
@@ -297,9 +323,9 @@ void PrepareSchema(sqlite3* db, const fs::path& path, bool inFile)
     if (inFile)
     {
         Rows mode;
-        if (Query(db, "PRAGMA journal_mode=WAL", mode) != SQLITE_OK)
+        if (int rc = Query(db, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK)
         {
-            throw OpenError(path, sqlite3_errmsg(db));
+            ThrowOpenError(db, path, rc);
         }
         if (mode.empty() || mode[0][0] != "wal")
         {
@@ -347,6 +373,10 @@ void SqliteDeleter::operator()(sqlite3_stmt* statement) const
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::path& path)
 {
+    if (const std::string what = NotAFile(path); !what.empty())
+    {
+        throw OpenError(path, "it is " + what + ", not a save file");
+    }
     fs::path parent = path.parent_path();
     if (!parent.empty())
     {
@@ -370,6 +400,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::pa
         db = OpenConnection(path);
         check = CheckStore(db.get());
     }
+    if (check.verdict == Verdict::Unwritable)
+    {
+        throw NotWritable(OpenError(path, check.reason).what());
+    }
     if (check.verdict != Verdict::Ready)
     {
         throw OpenError(path, check.reason);
@@ -386,6 +420,31 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory()
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), {}));
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenCopyInMemory(const std::filesystem::path& path,
+                                                               bool& copied)
+{
+    Database db = OpenConnection(":memory:");
+    copied = false;
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        CheckStore(raw).verdict == Verdict::Ready)
+    {
+        if (sqlite3_backup* backup = sqlite3_backup_init(db.get(), "main", raw, "main"))
+        {
+            copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            sqlite3_backup_finish(backup);
+        }
+    }
+    sqlite3_close(raw);
+    if (!copied)
+    {
+        // Whatever a failed copy left goes: the store starts empty.
+        db = OpenConnection(":memory:");
+    }
+    PrepareSchema(db.get(), {}, false);
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), {}));
+}
+
 KeyValueStore::KeyValueStore(std::unique_ptr<sqlite3, SqliteDeleter> db, std::filesystem::path path)
     : m_db(std::move(db)), m_path(std::move(path))
 {
@@ -398,6 +457,9 @@ void KeyValueStore::PrepareStatements()
     m_set = Prepare(m_db.get(), "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)");
     m_delete = Prepare(m_db.get(), "DELETE FROM entries WHERE key = ?1");
     m_deleteAll = Prepare(m_db.get(), "DELETE FROM entries");
+    m_begin = Prepare(m_db.get(), "BEGIN IMMEDIATE");
+    m_commit = Prepare(m_db.get(), "COMMIT");
+    m_rollback = Prepare(m_db.get(), "ROLLBACK");
 }
 
 const KeyValueStore::Pending* KeyValueStore::FindPending(const std::string& key) const
@@ -437,10 +499,9 @@ bool KeyValueStore::EnsureFileInPlace()
             return false;
         }
         PrepareSchema(db.get(), m_path, true);
-        m_get.reset();
-        m_set.reset();
-        m_delete.reset();
-        m_deleteAll.reset();
+        for (Statement* statement :
+             {&m_get, &m_set, &m_delete, &m_deleteAll, &m_begin, &m_commit, &m_rollback})
+            statement->reset();
         m_db = std::move(db);
         PrepareStatements();
     }
@@ -470,40 +531,102 @@ bool KeyValueStore::WriteOne(const std::string& key, const Pending& change)
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 
-void KeyValueStore::Change(const std::string& key, Pending change)
+bool KeyValueStore::Flush()
 {
-    m_pending[key] = std::move(change);
+    if (m_pending.empty())
+    {
+        return true;
+    }
+    auto run = [](sqlite3_stmt* statement)
+    {
+        StatementScope scope(statement);
+        return sqlite3_step(statement) == SQLITE_DONE;
+    };
     std::string failedKey;
+    std::string reason;
     if (!EnsureFileInPlace())
     {
-        failedKey = key;
+        failedKey = m_pending.begin()->first;
+        reason = "the file is gone";
+    }
+    else if (!run(m_begin.get()))
+    {
+        failedKey = m_pending.begin()->first;
+        reason = sqlite3_errmsg(m_db.get());
     }
     else
     {
-        for (auto it = m_pending.begin(); it != m_pending.end();)
+        for (const auto& [key, change] : m_pending)
         {
-            if (WriteOne(it->first, it->second))
+            if (!WriteOne(key, change))
             {
-                it = m_pending.erase(it);
-            }
-            else
-            {
-                failedKey = it->first;
+                failedKey = key;
                 break;
             }
+        }
+        if (failedKey.empty() && !run(m_commit.get()))
+        {
+            failedKey = m_pending.rbegin()->first;
+        }
+        if (!failedKey.empty())
+        {
+            reason = sqlite3_errmsg(m_db.get());
+            // A failed commit may have ended the transaction itself.
+            if (!sqlite3_get_autocommit(m_db.get()))
+            {
+                run(m_rollback.get());
+            }
+        }
+        else
+        {
+            m_pending.clear();
         }
     }
     if (!failedKey.empty() && !m_failing)
     {
         m_failing = true;
-        Log::Line("key-value store " + DescribeFile(m_db.get()) + ": saving failed (" +
-                  (m_path.empty() || fs::exists(m_path) ? sqlite3_errmsg(m_db.get()) : "the file is gone") +
-                  " at \"" + failedKey + "\"); keeping changes and retrying with the next one");
+        Log::Line("key-value store " + DescribeFile(m_db.get()) + ": saving failed (" + reason + " at \"" +
+                  failedKey + "\"); keeping changes and retrying with the next one");
     }
     else if (failedKey.empty() && m_failing)
     {
         m_failing = false;
         Log::Line("key-value store " + DescribeFile(m_db.get()) + ": saving works again");
+    }
+    return failedKey.empty();
+}
+
+void KeyValueStore::Change(const std::string& key, Pending change)
+{
+    m_pending[key] = std::move(change);
+    if (m_transactionDepth == 0)
+    {
+        Flush();
+    }
+}
+
+bool KeyValueStore::WritePending()
+{
+    // Inside a transaction its changes wait for its end.
+    return m_transactionDepth == 0 ? Flush() : m_pending.empty();
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store)
+    : m_store(store), m_pendingBefore(store.m_pending), m_exceptions(std::uncaught_exceptions())
+{
+    ++m_store.m_transactionDepth;
+}
+
+KeyValueStore::Transaction::~Transaction()
+{
+    --m_store.m_transactionDepth;
+    if (std::uncaught_exceptions() > m_exceptions)
+    {
+        m_store.m_pending = std::move(m_pendingBefore);
+    }
+    else if (m_store.m_transactionDepth == 0)
+    {
+        m_store.Flush();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 struct sqlite3;
@@ -22,7 +23,8 @@ struct SqliteDeleter
 };
 
 // Integers, floats and strings under string keys, kept in an SQLite file in WAL mode. Each set is its
-// own committed transaction, so values survive the process being killed right after the call.
+// own committed transaction, so values survive the process being killed right after the call; changes
+// that must land together (money moved between keys) are grouped with a Transaction.
 // A getter of one type on a key stored with another type returns the default. Use from one thread.
 // A write that fails (disk full, file made read-only, folder removed) is kept in memory, so reads see
 // it, and retried with every later change; saving failing and working again are each logged once.
@@ -33,12 +35,26 @@ public:
     // store is moved aside to "<file>.broken-<YYYYmmdd-HHMMSS>[-N]" (with its side files), the new
     // name is logged and a fresh store is started. Throws std::runtime_error when no store can be
     // opened at the path at all (folder not writable, file locked, ...).
+    // Throws NotWritable when the failure is one of writing (a full disk, refused writes).
     static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& path);
     static std::unique_ptr<KeyValueStore> OpenInMemory();
+    // A store in memory holding what the file at path holds, read without writing to it, when it can
+    // be read (copied tells); an empty one when it cannot. For a save that cannot be written.
+    static std::unique_ptr<KeyValueStore> OpenCopyInMemory(const std::filesystem::path& path, bool& copied);
+
+    struct NotWritable : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
     ~KeyValueStore();
 
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Changes made while one is alive reach the file in one commit when the outermost one ends: all
+    // of them or none. Scopes nest. Reads inside see the changes. A commit that fails is rolled back
+    // and its changes kept together for the next one; a scope left by an exception drops its changes.
+    class Transaction;
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
@@ -72,6 +88,8 @@ public:
     const std::filesystem::path& Path() const; // empty for in-memory
     // Whether changes are waiting for a write that failed.
     bool HasUnsavedChanges() const { return !m_pending.empty(); }
+    // Tries once more to write the changes a failed write kept; true when none is left waiting.
+    bool WritePending();
 
 private:
     using Statement = std::unique_ptr<sqlite3_stmt, SqliteDeleter>;
@@ -88,7 +106,10 @@ private:
     KeyValueStore(std::unique_ptr<sqlite3, SqliteDeleter> db, std::filesystem::path path);
     void PrepareStatements();
     bool WriteOne(const std::string& key, const Pending& change);
-    // Records the change, then writes every pending change; those that fail stay pending.
+    // Writes every pending change in one commit; on any failure the commit is rolled back and all of
+    // them stay pending. Logs saving failing and working again.
+    bool Flush();
+    // Records the change and, outside a transaction, flushes.
     void Change(const std::string& key, Pending change);
     // A file store whose file has gone from its path is written out again there from the open one.
     bool EnsureFileInPlace();
@@ -101,9 +122,28 @@ private:
     Statement m_set;
     Statement m_delete;
     Statement m_deleteAll;
+    Statement m_begin;
+    Statement m_commit;
+    Statement m_rollback;
     mutable std::set<std::string> m_logged;
     std::map<std::string, Pending> m_pending;
+    int m_transactionDepth = 0;
     bool m_failing = false;
+};
+
+class KeyValueStore::Transaction
+{
+public:
+    explicit Transaction(KeyValueStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    KeyValueStore& m_store;
+    // What was pending when the scope began, to go back to when it is left by an exception.
+    std::map<std::string, Pending> m_pendingBefore;
+    int m_exceptions;
 };
 
 } // namespace platform

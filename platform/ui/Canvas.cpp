@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/animation/AnimatableProperty.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/data/Registration.h"
 #include "platform/ui/CanvasGroup.h"
@@ -22,6 +23,16 @@ void Canvas::Register(TypeRegistry& registry)
 void Canvas::OnCreate()
 {
     RequireRect(GetObject());
+}
+
+void Canvas::OnEnable()
+{
+    GetObject().GetEngine().List(*this);
+}
+
+void Canvas::OnDisable()
+{
+    GetObject().GetEngine().Unlist(*this);
 }
 
 bool Canvas::IsRootCanvas() const

@@ -37,6 +37,9 @@ public:
 
 protected:
     void OnCreate() override;
+    // The engine knows the enabled canvases: the UI finds its roots without walking the scene.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     int m_sortingOrder = 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/Font.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 #include <array>
@@ -35,6 +36,8 @@ const char* FileName(Font::Face face)
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path)
 {
+    if (!NotAFile(path).empty())
+        return {};
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {};

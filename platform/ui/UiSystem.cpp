@@ -83,11 +83,17 @@ glm::vec2 UiSystem::CurrentScreenSize()
 std::vector<Canvas*> UiSystem::RootCanvases() const
 {
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : m_engine.FindAllComponents<Canvas>())
-        if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
-            roots.push_back(canvas);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    for (Component* c : m_engine.Listed<Canvas>())
+        if (static_cast<Canvas*>(c)->IsRootCanvas())
+            roots.push_back(static_cast<Canvas*>(c));
+    // By sorting order, then in hierarchy order.
+    std::sort(roots.begin(), roots.end(),
+              [this](const Canvas* a, const Canvas* b)
+              {
+                  if (a->SortingOrder() != b->SortingOrder())
+                      return a->SortingOrder() < b->SortingOrder();
+                  return m_engine.InHierarchyOrder(a->GetObject(), b->GetObject());
+              });
     return roots;
 }
 

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
 {
@@ -107,7 +110,8 @@ TEST(CommandLine, ADataErrorNamesFileObjectAndFieldAndExitsWithOne)
 }
 
 // The bot plays a whole level through the pointer path: start, the clock running out, the
-// level-complete screen, continue, and the start screen of the level loaded again.
+// level-complete screen, continue, and the level loaded again with its start screen (which waits for
+// the level behind its fade, so it never shows on an empty sky).
 TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
 {
     TempDir dir;
@@ -118,7 +122,7 @@ TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
     size_t at = 0;
     for (const char* line :
          {"level 2 loaded", "autoplay: tap start", "screen: GameScreen", "time out",
-          "screen: LevelCompleteScreen", "autoplay: tap continue", "screen: StartScreen", "level 2 loaded"})
+          "screen: LevelCompleteScreen", "autoplay: tap continue", "level 2 loaded", "screen: StartScreen"})
     {
         at = r.m_output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" in order in\n" << r.m_output;
@@ -186,4 +190,56 @@ TEST(CommandLine, ReportSummarisesFramesAndTheCrowd)
                            "--report", (dir.m_path / "missing/r.json").string()});
     EXPECT_EQ(bad.m_status, 1);
     EXPECT_NE(bad.m_output.find("report: cannot write"), std::string::npos) << bad.m_output;
+}
+
+TEST(CommandLine, AnOutputThatCannotBeWrittenFailsTheRunAndNamesTheFile)
+{
+    TempDir dir;
+    // A disk that takes every file opened on it and refuses the bytes.
+    for (const std::string option : {"--report", "--screenshot", "--log", "--record"})
+    {
+        GameRun r = RunGame({"--headless", "--fixed-dt", "--frames", "3", "--save",
+                             (dir.m_path / "s.db").string(), option, "/dev/full"});
+        EXPECT_EQ(r.m_status, 1) << option << "\n" << r.m_output;
+        EXPECT_NE(r.m_output.find("error: " + option.substr(2) + ": cannot write /dev/full"),
+                  std::string::npos)
+            << option << "\n"
+            << r.m_output;
+    }
+}
+
+TEST(CommandLine, InputDataAndSavePathsThatAreNotFilesAreRefusedAtOnce)
+{
+    TempDir dir;
+    const fs::path fifo = dir.m_path / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A data folder whose main scene is a FIFO: opening it would wait for a writer for ever.
+    const fs::path data = dir.m_path / "data";
+    fs::create_directories(data / "scenes");
+    ASSERT_EQ(mkfifo((data / "scenes" / "Main.json").c_str(), 0600), 0);
+    const std::string save = (dir.m_path / "s.db").string();
+    struct Case
+    {
+        std::vector<std::string> m_args;
+        std::string m_message;
+    };
+    const Case cases[] = {
+        {{"--input", fifo.string()}, "pointer script " + fifo.string() + ": is a FIFO, not a file"},
+        {{"--input", dir.m_path.string()},
+         "pointer script " + dir.m_path.string() + ": is a directory, not a file"},
+        {{"--save", fifo.string()}, "store " + fifo.string() + ": it is a FIFO, not a save file"},
+        {{"--save", dir.m_path.string()},
+         "store " + dir.m_path.string() + ": it is a directory, not a save file"},
+        {{"--data", data.string(), "--save", save}, "scenes/Main.json: is a FIFO, not a file"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args = {"--headless", "--frames", "3"};
+        args.insert(args.end(), c.m_args.begin(), c.m_args.end());
+        if (c.m_args[0] == "--input")
+            args.insert(args.end(), {"--save", save});
+        const GameRun r = RunGame(args);
+        EXPECT_EQ(r.m_status, 1) << c.m_message << "\n" << r.m_output;
+        EXPECT_NE(r.m_output.find(c.m_message), std::string::npos) << r.m_output;
+    }
 }

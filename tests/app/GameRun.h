@@ -12,11 +12,13 @@
 struct GameRun
 {
     int m_status = -1;
+    int m_signal = 0; // the signal that ended it, if one did
     std::string m_output;
 };
 
-// Runs the game's binary with the arguments, each quoted for the shell.
-inline GameRun RunGame(const std::vector<std::string>& args)
+// Runs the game's binary with the arguments, each quoted for the shell, and the environment
+// variables ("NAME=value") added.
+inline GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& environment = {})
 {
     auto quote = [](const std::string& s)
     {
@@ -25,7 +27,11 @@ inline GameRun RunGame(const std::vector<std::string>& args)
             q += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return q + "'";
     };
-    std::string command = quote(AISLEMOB_BINARY);
+    // The shell and env replace themselves with the game, so its own end is what pclose sees.
+    std::string command = "exec env ";
+    for (const auto& variable : environment)
+        command += quote(variable) + " ";
+    command += quote(AISLEMOB_BINARY);
     for (const auto& a : args)
         command += " " + quote(a);
     GameRun r;
@@ -35,6 +41,7 @@ inline GameRun RunGame(const std::vector<std::string>& args)
         r.m_output.append(buffer, n);
     const int status = pclose(pipe);
     r.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return r;
 }
 

@@ -159,3 +159,47 @@ TEST(SaveFuzz, ASaveFromANewerVersionKeepsItsValuesAndExtras)
     sqlite3_finalize(statement);
     sqlite3_close(db);
 }
+
+TEST(SaveFuzz, ADamagedKeyIndexIsCaughtAtStartAndTheFileMovedAside)
+{
+    TempDir dir;
+    const fs::path save = dir.m_path / "save.db";
+    std::string bytes = MakeSave(save);
+    // Where the key index lives: its page holds each key beside the row it points at.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                       "WHERE name = 'sqlite_autoindex_entries_1'",
+                       -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const size_t page = static_cast<size_t>(sqlite3_column_int(statement, 0));
+    const size_t pageSize = static_cast<size_t>(sqlite3_column_int(statement, 1));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    // "Bank" becomes "Banj" in the index only: still in order, so the pages look sound, but a look-up
+    // of the wallet by its key finds nothing.
+    const size_t at = bytes.find("Bank", (page - 1) * pageSize);
+    ASSERT_LT(at, page * pageSize);
+    bytes[at + 3] = 'j';
+    WriteBytes(save, bytes);
+    ASSERT_EQ(sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto first = [&](const char* sql)
+    {
+        std::string text = "<none>";
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        return text;
+    };
+    EXPECT_EQ(first("PRAGMA quick_check"), "ok");
+    EXPECT_EQ(first("SELECT value FROM entries WHERE key = 'Bank'"), "<none>");
+    sqlite3_close(db);
+
+    ASSERT_EQ(RunGame(save), 0);
+    const auto aside = MovedAside(save);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), bytes);
+}

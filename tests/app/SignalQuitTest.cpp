@@ -1,3 +1,4 @@
+#include "GameRun.h"
 #include "TestEngine.h"
 #include "game/economy/UpgradeManager.h"
 #include "platform/store/KeyValueStore.h"
@@ -140,4 +141,29 @@ TEST(SignalQuitTwice, ASecondSignalWhileQuittingEndsTheProcessAtOnce)
     const std::optional<int> status = game.WaitForEnd(20s);
     ASSERT_TRUE(status) << "the second signal did not end the process\n" << game.Log();
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << game.Log();
+}
+
+TEST(SignalQuitAtStart, ASignalWhileTheLibrariesStartStillQuitsCleanly)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(sigabbrev_np(signal));
+        TempDir dir;
+        const std::filesystem::path report = dir.m_path / "report.json";
+        // The preloaded library raises the signal from its start-up code, before the game's main.
+        const char* preload = std::getenv("LD_PRELOAD");
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const GameRun run = RunGame(
+            {"--headless", "--frames", "100", "--save", (dir.m_path / "save.db").string(), "--report",
+             report.string()},
+            {std::string("LD_PRELOAD=") + AISLEMOB_TEST_SHIM + (preload ? std::string(":") + preload : ""),
+             std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                 "verify_asan_link_order=0",
+             "AISLEMOB_TEST_SIGNAL_AT_START=" + std::to_string(signal)});
+        EXPECT_EQ(run.m_signal, 0) << "ended by the signal itself\n" << run.m_output;
+        EXPECT_EQ(run.m_status, 0) << run.m_output;
+        EXPECT_NE(run.m_output.find(std::string("quit: SIG") + sigabbrev_np(signal)), std::string::npos)
+            << run.m_output;
+        EXPECT_TRUE(ReportWithoutFrameTimes(report).contains("frames")) << "the report is written";
+    }
 }

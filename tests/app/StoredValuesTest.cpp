@@ -1,5 +1,6 @@
 #include "GameRun.h"
 #include "TestEngine.h"
+#include "game/economy/EconomyRules.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,12 @@ const StoredCase STORED_CASES[] = {
      "\"Resource_game_bank\" is not decimal text; using 0"},
     {"TripMoneyPast64Bits", "Resource_current_shoppig", 3, "'-99999999999999999999'",
      "\"Resource_current_shoppig\" is past the 64-bit range; using 0"},
+    {"ShopProgressAtThe64BitLimit", "Resource_game_bank", 3, "'9223372036854775807'",
+     "\"Resource_game_bank\" 9223372036854775807 is outside -1000000000000000..1000000000000000; using "
+     "1000000000000000"},
+    {"ShopProgressAtTheNegativeLimit", "Resource_game_bank", 3, "'-9223372036854775808'",
+     "\"Resource_game_bank\" -9223372036854775808 is outside -1000000000000000..1000000000000000; using "
+     "-1000000000000000"},
     {"LevelCompletedText", "LevelCompleted", 1, "'yes'",
      "\"LevelCompleted\" is a real or text where an integer belongs; using 0"},
     {"MusicSwitchReal", "Audio/MUSIC_ENABLED", 1, "0.5", "\"Audio/MUSIC_ENABLED\" is a real or text"},
@@ -104,3 +111,25 @@ TEST_P(StoredValues, AreBroughtIntoTheirDomainWhereReadAndLeftAsStored)
 
 INSTANTIATE_TEST_SUITE_P(Saves, StoredValues, ::testing::ValuesIn(STORED_CASES),
                          [](const auto& info) { return std::string(info.param.m_name); });
+
+TEST(StoredMoney, AtThe64BitLimitIsReadAtTheCeilingSoBankingItLosesNothing)
+{
+    TempDir dir;
+    const std::string save = (dir.m_path / "save.db").string();
+    {
+        auto store = platform::KeyValueStore::OpenFile(save);
+        store->SetString("Bank", "9223372036854775807");
+        store->SetString("Resource_current_shoppig", "9223372036854775807");
+    }
+    const std::string report = (dir.m_path / "report.json").string();
+    const GameRun r =
+        ::RunGame({"--headless", "--frames", "60", "--fixed-dt", "--save", save, "--report", report});
+    ASSERT_EQ(r.m_status, 0) << r.m_output;
+    // The start screen banks the trip: both amounts at the ceiling add up without saturating.
+    const nlohmann::json wallet = ReportWithoutFrameTimes(report)["wallet"];
+    EXPECT_EQ(wallet.value("start", int64_t{0}), 2 * economy::MAX_MONEY) << wallet;
+    EXPECT_EQ(wallet.value("end", int64_t{0}), 2 * economy::MAX_MONEY) << wallet;
+    EXPECT_TRUE(wallet.value("adds_up", false)) << wallet;
+    EXPECT_EQ(platform::KeyValueStore::OpenFile(save)->GetString("Bank"),
+              std::to_string(2 * economy::MAX_MONEY));
+}

@@ -1,5 +1,5 @@
-#include "TestEngine.h"
 #include "sdk/SceneSingleton.h"
+#include "TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +91,24 @@ TEST(SceneSingleton, AfterQuitTheAccessorCreatesNothing)
     size_t objects = e->ObjectCount();
     EXPECT_EQ(Manager::Instance(), nullptr);
     EXPECT_EQ(e->ObjectCount(), objects);
+}
+
+namespace
+{
+class Found : public ZendriCore::SceneSingleton<Found>
+{
+};
+} // namespace
+
+// Finding never makes one: null before it is made, the made one after, and what it found is what the
+// making access gives too.
+TEST(SceneSingleton, ExistingFindsButNeverCreates)
+{
+    TestEngine e;
+    e->Types().Component<Found>("Found");
+    EXPECT_EQ(Found::Existing(), nullptr);
+    EXPECT_EQ(e->FindFirstComponent<Found>(), nullptr) << "looking made nothing";
+    Found* made = e->CreateObject("Found")->AddComponent<Found>();
+    EXPECT_EQ(Found::Existing(), made);
+    EXPECT_EQ(Found::Instance(), made);
 }

@@ -1,7 +1,7 @@
 #include "../game/flow/MainSceneLevels.h"
 #include "TestEngine.h"
+#include "game/LevelTable.h"
 #include "game/crowd/CameraController.h"
-#include "game/flow/Chunks.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/shop/DeliveryZone.h"
 #include "platform/animation/Animator.h"
@@ -18,9 +18,9 @@ namespace
 // Where the bin shows on screen, with the in-game camera following a leader at the zone's middle.
 glm::vec3 BinOnScreen(TestEngine& e, DeliveryZone& zone, platform::Transform& standIn)
 {
-    CameraController::Instance()->SetTarget(&standIn, CameraController::CameraCode::IN_GAME);
+    CameraController::Existing()->SetTarget(&standIn, CameraController::CameraCode::IN_GAME);
     e.Frames(180); // the camera eases in
-    return CameraController::Instance()->GetCamera()->WorldToViewportPoint(zone.BinPosition());
+    return CameraController::Existing()->GetCamera()->WorldToViewportPoint(zone.BinPosition());
 }
 
 void ExpectInView(const glm::vec3& v, const std::string& what)
@@ -42,9 +42,10 @@ TEST(LevelFraming, TheBinIsInViewFromTheTruckZone)
     TestEngine e;
     auto* scenarios = MainSceneWithoutItsLevel(e);
     platform::Object* standIn = e->CreateObject("Leader Stand-in");
-    for (int level = 0; level < static_cast<int>(ZendriGameplay::Chunks::SimpleLevels.size()); ++level)
+    const auto levels = LevelTable::Load(e->Data());
+    for (int level = 0; level < levels->Count(); ++level)
     {
-        const std::string scene = ZendriGameplay::Chunks::SimpleLevels[level];
+        const std::string scene = levels->m_levels[static_cast<size_t>(level)].m_scenes.at(0);
         bool loaded = false;
         scenarios->GenerateScenario(
             level, [&] { loaded = true; }, false);

@@ -58,7 +58,7 @@ void Bot::LeaderReachesItem(glm::vec3 boxAt, glm::vec3 boxSize, const char* laye
                              level.TransformPoint(itemAt), glm::quat(1, 0, 0, 0), &level);
 
     // Locomotion firm enough that a leader of 60 kg keeps to its target velocity.
-    if (FlockManager* flock = FlockManager::Instance())
+    if (FlockManager* flock = FlockManager::Existing())
         flock->m_forceMultiplier = 600.0f;
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("GameStarted") > 0; }, 1200));
     platform::Object* leader = Manager().Player();

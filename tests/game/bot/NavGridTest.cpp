@@ -1,5 +1,7 @@
 #include "game/bot/NavGrid.h"
 #include "TestEngine.h"
+#include "game/crowd/SceneryHelpers.h"
+#include "platform/data/LayerTable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -229,4 +231,82 @@ TEST(NavGrid, ItemBehindClosedWallsIsUnreachableAndBodiesDoNotBlock)
     const std::vector<int> path = grid.FindPath(start, open);
     ASSERT_FALSE(path.empty());
     EXPECT_LT(PathLength(grid, path), 8.5f);
+}
+
+// One mistyped number in a level: a piece moved or scaled a million units off. The grid covers the
+// level's invisible walls and stays within its caps whatever the data says; where the floor inside
+// the walls is still whole, it is still walked.
+TEST(NavGrid, ALevelWithAPieceAMillionUnitsOffGetsABoundedGrid)
+{
+    const struct
+    {
+        const char* m_what;
+        const char* m_piece; // which piece is changed
+        glm::vec3 m_position;
+        glm::vec3 m_scale;
+        bool m_walkable;
+    } cases[] = {
+        {"shelf moved off", "Shelf", {1e6f, 1, 0}, {1, 1, 1}, true},
+        {"shelf scaled out", "Shelf", {0, 1, 12}, {1e6f, 1, 1}, true},
+        {"floor scaled deep", "Floor", {0, -0.5f, 0}, {1, 1e6f, 1}, false},
+        {"boundary moved off", "East", {1e6f, 1, 0}, {1, 1, 1}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_what);
+        TestEngine e;
+        platform::Object* level = e->CreateObject("Level");
+        platform::Object* walls = e->CreateObject("Invisible Walls");
+        walls->AddComponent<InvisibleWalls>();
+        walls->GetTransform().SetParent(&level->GetTransform());
+        auto box =
+            [&](const char* name, platform::Object* parent, glm::vec3 at, glm::vec3 size, const char* layer)
+        {
+            platform::Object* o = e->CreateObject(name);
+            o->SetLayer(e->Layers().NameToLayer(layer));
+            o->GetTransform().SetParent(&parent->GetTransform());
+            o->GetTransform().SetPosition(at);
+            o->AddComponent<platform::BoxCollider>()->SetSize(size);
+            if (name == std::string(c.m_piece))
+            {
+                o->GetTransform().SetPosition(c.m_position);
+                o->GetTransform().SetLocalScale(c.m_scale);
+            }
+        };
+        box("Floor", level, {0, -0.5f, 0}, {30, 1, 30}, "Floor");
+        box("Shelf", level, {0, 1, 12}, {4, 2, 1}, "Default");
+        box("North", walls, {0, 3, 15.5f}, {32, 6, 1}, "Default");
+        box("South", walls, {0, 3, -15.5f}, {32, 6, 1}, "Default");
+        box("East", walls, {15.5f, 3, 0}, {1, 6, 32}, "Default");
+        box("West", walls, {-15.5f, 3, 0}, {1, 6, 32}, "Default");
+        e.Frames(1);
+
+        const NavGrid grid = NavGrid::ForLevel(*e, {level});
+        const NavGrid::Bounds& b = grid.GetBounds();
+        const float side = NavGrid::MAX_COLUMNS_PER_SIDE * NavGrid::Settings{}.m_cellSize;
+        EXPECT_LE(b.m_max.x - b.m_min.x, side);
+        EXPECT_LE(b.m_max.z - b.m_min.z, side);
+        EXPECT_LE(b.m_max.y - b.m_min.y, NavGrid::MAX_HEIGHT);
+        const int start = grid.NodeNear({-5, 0, -5});
+        const int goal = grid.NodeNear({5, 0, 5});
+        EXPECT_EQ(start != NavGrid::NONE && goal != NavGrid::NONE && !grid.FindPath(start, goal).empty(),
+                  c.m_walkable);
+        if (c.m_walkable)
+            EXPECT_LE(b.m_max.x - b.m_min.x, 32.0f) << "the walls' width, not the stray piece's";
+    }
+}
+
+// Asked for a grid a million units across, it builds one of the capped size around the middle.
+TEST(NavGrid, HugeBoundsAreCappedAroundTheirMiddle)
+{
+    Fixture f;
+    f.Floor();
+    f.Box("Far", glm::vec3(1e6f, 1, 1e6f), glm::vec3(1, 2, 1));
+    f.Box("Near", glm::vec3(-1e6f, 1, -1e6f), glm::vec3(1, 2, 1));
+    NavGrid grid = f.Grid();
+    const NavGrid::Bounds& b = grid.GetBounds();
+    const float side = NavGrid::MAX_COLUMNS_PER_SIDE * NavGrid::Settings{}.m_cellSize;
+    EXPECT_FLOAT_EQ(b.m_max.x - b.m_min.x, side);
+    EXPECT_FLOAT_EQ(b.m_max.z - b.m_min.z, side);
+    EXPECT_NE(grid.NodeNear({0, 0, 0}), NavGrid::NONE) << "the floor in the middle is in it";
 }

@@ -50,7 +50,7 @@ struct CameraControl : ::testing::Test
         m_engine = std::make_unique<TestEngine>(m_dir.m_path);
         (*m_engine)->LoadScene("Rig", platform::LoadMode::ADDITIVE);
         m_engine->Frames(1);
-        m_controller = CameraController::Instance();
+        m_controller = CameraController::Existing();
         ASSERT_NE(m_controller, nullptr);
         platform::Transform& rig = Find("Camera Rig");
         m_inGame = rig.Find("In Game")->GetObject().GetComponent<VirtualCamera>();
@@ -147,14 +147,14 @@ TEST_F(CameraControl, InstanceNamesTheControllerCreatedLast)
     Load();
     Object* second = (*m_engine)->CreateObject("Second Rig");
     auto* controller = second->AddComponent<CameraController>();
-    EXPECT_EQ(CameraController::Instance(), controller);
+    EXPECT_EQ(CameraController::Existing(), controller);
     EXPECT_EQ(controller->GetCamera(), nullptr);
     controller->SetTarget(&Find("Leader"), Code::IN_GAME); // no cameras: nothing to do
     controller->SwitchToCamera(Code::END_SEQUENCE);
     controller->PlayAnimation("end sequence");
     (*m_engine)->Destroy(second);
     m_engine->Frames(1);
-    EXPECT_EQ(CameraController::Instance(), nullptr);
+    EXPECT_EQ(CameraController::Existing(), nullptr);
 }
 
 TEST(CameraAutoFit, TheViewportKeepsTheReferenceAspectWithBars)

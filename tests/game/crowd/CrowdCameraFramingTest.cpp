@@ -54,8 +54,8 @@ TEST(CrowdCameraFraming, PullsTheInGameCameraBackAsTheCrowdGrowsAndKeepsOffsetsO
     TestEngine engine(dir.m_path);
     engine->LoadScene("Rig", platform::LoadMode::ADDITIVE);
     engine.Frames(1);
-    CameraController* camera = CameraController::Instance();
-    FlockManager* flock = FlockManager::Instance();
+    CameraController* camera = CameraController::Existing();
+    FlockManager* flock = FlockManager::Existing();
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(flock, nullptr);
     const glm::vec3 base(0, 10, -8);

@@ -25,7 +25,7 @@ TEST(CrowdLab, ScriptedDragRunsTheCrowdOverTheWallThroughTheJumpZoneAndTheFan)
         (pawn->IsPlayerPawn() ? leader : followers.emplace_back(pawn)) = pawn;
     ASSERT_NE(leader, nullptr);
     ASSERT_EQ(followers.size(), 20u);
-    ASSERT_EQ(FlockManager::Instance()->SizeOfFlock(), 21);
+    ASSERT_EQ(FlockManager::Existing()->SizeOfFlock(), 21);
     const float leaderStart = leader->GetPosition().z;
 
     const double dt = 1.0 / 60.0;

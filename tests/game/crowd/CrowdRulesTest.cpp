@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -62,15 +63,18 @@ TEST(Repulsion, PushesAlongTheGroundWithinTenRanges)
     ExpectNear(RepulsionFrom(pawn, {2.5f, 0, 0}, 0.25f), {0, 0, 0});
 }
 
-TEST(HipsLeash, ActsOnlyBeyondTheLag)
+TEST(HipsLeash, ActsOnlyBeyondTheLagAndCatchesUpAtMostAtItsTopSpeed)
 {
     glm::vec3 v(7.0f);
     // Exactly 0.4 behind: no leash.
-    EXPECT_FALSE(HipsLeashVelocity({0, 1, 0.4f}, {0, 0.5f, 0}, 0.4f, 0.02f, v));
+    EXPECT_FALSE(HipsLeashVelocity({0, 1, 0.4f}, {0, 0.5f, 0}, 0.4f, 20.0f, 0.02f, v));
     EXPECT_EQ(v, glm::vec3(7.0f));
     // Just over: the velocity that brings the body back to 0.4 within one frame, height included.
-    ASSERT_TRUE(HipsLeashVelocity({0, 1, 0.5f}, {0, 0.5f, 0}, 0.4f, 0.02f, v));
+    ASSERT_TRUE(HipsLeashVelocity({0, 1, 0.5f}, {0, 0.5f, 0}, 0.4f, 20.0f, 0.02f, v));
     ExpectNear(v, {0, (0.5f - 1.0f) / 0.02f, (0.4f - 0.5f) / 0.02f}, 1e-3f);
+    // Hips 50 away: straight at them at the top speed, the height as before.
+    ASSERT_TRUE(HipsLeashVelocity({30, 1, 40}, {0, 0.5f, 0}, 0.4f, 20.0f, 0.02f, v));
+    ExpectNear(v, {-12.0f, (0.5f - 1.0f) / 0.02f, -16.0f}, 1e-3f);
     EXPECT_FLOAT_EQ(HipsLag({3, 9, 4}, {0, 0, 0}), 5.0f);
 }
 
@@ -161,6 +165,35 @@ TEST(LeaderLeash, HoldsTheLeaderFourUnitsFromTheNearest)
     ExpectNear(LeaderLeash({0, 0, 10}, {0, 0, 0}, {0, 0, 0}, 4.0f, dt), {0, 0, -60}, 1e-3f);
     // Heights do not count towards the distance.
     EXPECT_EQ(LeaderLeash({0, 0, 3.9f}, {0, 0, 1}, {0, 50, 0}, 4.0f, dt), glm::vec3(0, 0, 1));
+}
+
+TEST(SlideAlong, LosesOnlyThePartIntoTheFacesItTouches)
+{
+    const float s = std::sqrt(0.5f);
+    const struct
+    {
+        const char* name;
+        glm::vec3 velocity;
+        std::vector<glm::vec3> normals;
+        glm::vec3 expected;
+    } cases[] = {
+        {"nothing touched", {3, 0, 4}, {}, {3, 0, 4}},
+        {"into a wall at an angle", {-3, 0, 4}, {{1, 0, 0}}, {0, 0, 4}},
+        {"straight into a wall", {-5, 0, 0}, {{1, 0, 0}}, {0, 0, 0}},
+        {"away from a wall", {3, 0, 4}, {{1, 0, 0}}, {3, 0, 4}},
+        {"a tilted normal counts by its direction", {-3, 0, 4}, {{0.8f, 0.6f, 0}}, {0, 0, 4}},
+        {"the floor and a ramp do not count", {-3, 0, 4}, {{0, 1, 0}, {-0.5f, 0.866f, 0}}, {-3, 0, 4}},
+        {"round a corner", {-4, 0, 0}, {{s, 0, s}}, {-2, 0, 2}},
+        {"along one face of an inside corner", {-3, 0, 4}, {{1, 0, 0}, {0, 0, -1}}, {0, 0, 0}},
+        {"out of an inside corner", {3, 0, -4}, {{1, 0, 0}, {0, 0, -1}}, {3, 0, -4}},
+        {"along the open side of an inside corner", {0, 0, -4}, {{1, 0, 0}, {0, 0, -1}}, {0, 0, -4}},
+        {"wedged in a narrow gap", {0, 0, 5}, {{0.8f, 0, -0.6f}, {-0.8f, 0, -0.6f}}, {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ExpectNear(SlideAlong(c.velocity, c.normals), c.expected, 1e-4f);
+    }
 }
 
 TEST(FollowerSteering, PullGrowsWithDistanceAndTermsAreWeighted)

@@ -1,8 +1,12 @@
 #include "game/crowd/FlockAgentPawn.h"
 #include "TestEngine.h"
+#include "game/crowd/FlockAIController.h"
 #include "game/crowd/FlockManager.h"
 #include "game/events/GameplayEvents.h"
+#include "platform/animation/Animator.h"
 #include "platform/data/DataLoader.h"
+#include "platform/data/LayerTable.h"
+#include "platform/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -282,4 +286,66 @@ TEST_F(PawnFixture, FallsJumpsAndGettingUpAreAnnouncedWithThePawn)
     GameplayEvents::FollowerFell.Unsubscribe(&OnFell);
     GameplayEvents::FollowerJumped.Unsubscribe(&OnJumped);
     GameplayEvents::FollowerGotUp.Unsubscribe(&OnGotUp);
+}
+
+// Until play begins with the doors opening, a pawn's animation follows its body's real speed; from then
+// on the speed it is steered at, so one pushed while told to stand shows standing. A pawn made during
+// play is put in play by its maker.
+TEST(PawnAnimation, FollowsTheBodyBeforePlayAndTheSteeredSpeedInPlay)
+{
+    TestEngine e;
+    auto follower = [&]
+    {
+        Object* o = e->Instantiate(*e->Data().LoadTemplate("Crowd/Follower"));
+        o->GetComponentInChildren<FlockAIController>()->SetEnabled(false);
+        return o->GetComponent<FlockAgentPawn>();
+    };
+    FlockAgentPawn* early = follower();
+    e.Frames(2);
+    platform::animation::Animator* animator =
+        early->GetObject().GetComponentInChildren<platform::animation::Animator>();
+    ASSERT_NE(animator, nullptr);
+    auto pushed = [&](FlockAgentPawn* pawn)
+    {
+        pawn->SetTargetVelocity(glm::vec3(0.0f));
+        pawn->ControllerBody()->SetVelocity({4, 0, 0});
+        e.Frames(1);
+        return pawn->GetObject().GetComponentInChildren<platform::animation::Animator>()->GetFloat(
+            "RunWalkBlend");
+    };
+    EXPECT_LT(pushed(early), 0.5f) << "before play: the body's speed";
+    GameplayEvents::SendOpenFrontDoorsEvent();
+    EXPECT_FLOAT_EQ(pushed(early), 1.0f) << "in play: the steered speed, none";
+    FlockAgentPawn* late = follower();
+    e.Frames(2);
+    EXPECT_LT(pushed(late), 0.5f) << "made after the doors opened, not yet put in play";
+    late->SetInPlay(true);
+    EXPECT_FLOAT_EQ(pushed(late), 1.0f);
+}
+
+// The shipped follower, started and standing on a floor under the levels' force gain, is moved by
+// hand: body and ragdoll arrive once and stay, rather than the leash chasing hips left behind.
+TEST(FlockAgentPawnMove, AStartedFollowerMovedBySetPositionStaysThereWithItsHips)
+{
+    TestEngine e;
+    Object* floor = e->CreateObject("Floor");
+    floor->SetLayer(e->Layers().NameToLayer("Floor"));
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<platform::BoxCollider>()->SetSize({40, 1, 40});
+    e->CreateObject("Flock")->AddComponent<FlockManager>()->m_forceMultiplier = 480.0f;
+    Object* follower = e->Instantiate(*e->Data().LoadTemplate("Crowd/Follower"));
+    follower->GetComponent<FlockAIController>()->SetEnabled(false);
+    auto* pawn = follower->GetComponent<FlockAgentPawn>();
+    e.Frames(60);
+
+    const glm::vec3 to(4, 0, 2);
+    pawn->SetPosition(to);
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        e.Frames(1);
+        ASSERT_LT(glm::length(pawn->GetPosition() - to), 0.5f) << "frame " << frame;
+    }
+    glm::vec3 lag = pawn->GetPosition() - pawn->PuppetHips()->Position();
+    lag.y = 0.0f;
+    EXPECT_LT(glm::length(lag), FlockAgentPawn::HIPS_LEASH);
 }

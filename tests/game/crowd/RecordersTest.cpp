@@ -17,13 +17,13 @@ struct Recorders : ::testing::Test
     SpeedRecorder* m_speed = nullptr;
 
     void SetUp() override { m_speed = m_engine->CreateObject("Pawn")->AddComponent<SpeedRecorder>(); }
-    // One frame, then the owner reports its speed for it.
+    // One frame, then the owner reports its speed for it with the frame's step.
     void Feed(float speed, int frames)
     {
         for (int i = 0; i < frames; ++i)
         {
             m_engine->RunFrame();
-            m_speed->RecordSpeed(speed);
+            m_speed->RecordSpeed(speed, m_engine->GetTime().DeltaTime());
         }
     }
 };

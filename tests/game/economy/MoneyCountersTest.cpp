@@ -127,6 +127,7 @@ TEST(CoinWidget, ShowsTheStoredWalletAtOnceWithPrefixAndSuffix)
 {
     TestEngine engine;
     engine->Store().SetString("Bank", "1234567");
+    SimpleBank::Instance(); // the wallet the widget shows, made as the main scene makes it
     Counter<CoinWidget> coins(engine,
                               [](CoinWidget& w)
                               {
@@ -326,6 +327,7 @@ TEST(MoneyCounters, LoadFromSceneData)
     ]})";
     TestEngine engine(dir.m_path);
     engine->Store().SetString("Bank", "2500");
+    SimpleBank::Instance(); // the wallet the widget shows, made as the main scene makes it
     ResourcesManager::Instance()->RegisterResource("game_bank");
     engine->LoadScene("Counters", platform::LoadMode::SINGLE);
     engine.Frames(1);

@@ -29,8 +29,10 @@ std::shared_ptr<const UpgradeCost> Linear()
     return curve;
 }
 
+// The managers the buttons read, made as the main scene makes them, with linear prices.
 void UseLinearCurves()
 {
+    SimpleBank::Instance();
     UpgradeManager* upgrades = UpgradeManager::Instance();
     upgrades->m_crowdCost = upgrades->m_timeCost = upgrades->m_offlineCost = Linear();
 }

@@ -57,9 +57,9 @@ TEST_P(CrowdFlow, CrowdSpawnsFollowsTheDragAndGoesAtTimeOut)
     const float alphas[] = {0.278f, 0.3f, 0.5f, 0.7f, 0.8f, 1.0f};
     ASSERT_NE(Manager().m_cursorMaterial, nullptr);
     EXPECT_FLOAT_EQ(Manager().m_cursorMaterial->Colour().a, alphas[level]);
-    ASSERT_NE(FlockManager::Instance(), nullptr);
-    EXPECT_EQ(FlockManager::Instance()->SizeOfFlock(), mob + 1);
-    EXPECT_EQ(FlockManager::Instance()->GetPlayerPawn(), leader);
+    ASSERT_NE(FlockManager::Existing(), nullptr);
+    EXPECT_EQ(FlockManager::Existing()->SizeOfFlock(), mob + 1);
+    EXPECT_EQ(FlockManager::Existing()->GetPlayerPawn(), leader);
     const glm::vec3 start = leader->GetPosition();
     for (FlockAgentPawn* f : followers)
     {
@@ -85,7 +85,7 @@ TEST_P(CrowdFlow, CrowdSpawnsFollowsTheDragAndGoesAtTimeOut)
         return; // the tutorial has no clock
     std::vector<platform::Ref<FlockAgentPawn>> playCrowd(followers.begin(), followers.end());
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TimeOut") == 1; }, 60 * 60));
-    EXPECT_EQ(FlockManager::Instance()->SizeOfFlock(), 0) << "the registry empties on time-out";
+    EXPECT_EQ(FlockManager::Existing()->SizeOfFlock(), 0) << "the registry empties on time-out";
     ASSERT_TRUE(m_engine->RunUntil([&] { return Count("EndOfGameSequence") == 1; }, 600));
     m_engine->Frames(2);
     EXPECT_EQ(CurrentScreen(), GameScreenManager::ScreenID::LEVEL_COMPLETE);
@@ -94,6 +94,20 @@ TEST_P(CrowdFlow, CrowdSpawnsFollowsTheDragAndGoesAtTimeOut)
     // The end crowd replaces it, steering only along with the leader.
     EXPECT_EQ(static_cast<int>(Followers().size()), mob);
 }
+// Every level of the table: while the start screen waits for its tap, no good is delivered and the
+// level's progress and the trip's earnings stay at nothing.
+TEST_P(CrowdFlow, NothingIsDeliveredWhileTheStartScreenShows)
+{
+    Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, GetParam());
+    Store().SetInt(GameManager::KEY_FTUE, 1);
+    Boot();
+    m_engine->Frames(5 * 60);
+    EXPECT_EQ(Resource(GameManager::RESOURCE_SHOP_PROGRESS), 0);
+    EXPECT_EQ(Resource(GameManager::RESOURCE_CURRENT_SHOPPING), 0);
+    EXPECT_EQ(Bank(), 0);
+    EXPECT_EQ(Count("GameStarted"), 0) << "still on the start screen";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, CrowdFlow, ::testing::Values(0, 1, 2, 3, 4, 5),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 

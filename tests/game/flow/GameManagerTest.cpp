@@ -46,7 +46,10 @@ TEST_F(FlowFixture, FirstRunShowsTheStartScreenInFrontEndWithTheTutorialLoaded)
 TEST_F(FlowFixture, StartGameOpensTheDoorsThenStartsPlayOneFrameLater)
 {
     Boot();
-    Manager().LevelComplete(true);
+    // The level completed during an earlier play: past its target.
+    ZendriGameplay::ResourcesManager::Instance()->Add(GameManager::RESOURCE_SHOP_PROGRESS,
+                                                      Manager().LevelTargetValue() + 1);
+    ASSERT_TRUE(Manager().LevelComplete());
     s_events.clear();
     Manager().StartGame();
     EXPECT_TRUE(Manager().GameIsPlaying());
@@ -71,7 +74,7 @@ class CheckLevel : public FlowFixture, public ::testing::WithParamInterface<Chec
 } // namespace
 
 // Past the tutorial the check only reads (equal to the target counts); the tutorial always
-// completes, even with nothing delivered, and advances the stored level.
+// completes at its end, even with nothing delivered, and advances the stored level.
 TEST_P(CheckLevel, ComparesTheBankWithTheTargetOrCompletesTheTutorial)
 {
     const CheckCase c = GetParam();
@@ -79,12 +82,54 @@ TEST_P(CheckLevel, ComparesTheBankWithTheTargetOrCompletesTheTutorial)
     Boot();
     ZendriGameplay::ResourcesManager::Instance()->OverrideValue(
         GameManager::RESOURCE_SHOP_PROGRESS, Manager().LevelTargetValue() + c.m_bankMinusTarget);
+    Manager().CompleteTutorialAtItsEnd();
     EXPECT_EQ(Manager().CheckLevelComplete(), c.m_complete);
     EXPECT_EQ(ZendriGameplay::GameProgressManager::Level(), c.m_levelAfter);
     EXPECT_EQ(Store().GetInt(GameManager::KEY_LEVEL_COMPLETED, 0), c.m_level == 0 ? 1 : 0);
     EXPECT_EQ(Count("LevelComplete"), c.m_level == 0 ? 1 : 0);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, CheckLevel,
+                         ::testing::Values(CheckCase{2, 0, true, 2}, CheckCase{2, -1, false, 2},
+                                           CheckCase{0, -1, true, 1}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+namespace
+{
+std::vector<bool> s_ended;
+void OnLevelEnded(bool completed)
+{
+    s_ended.push_back(completed);
+}
+class EndOfPlay : public FlowFixture, public ::testing::WithParamInterface<CheckCase>
+{
+};
+} // namespace
+
+// The end of play decides once: the tutorial completes whatever was delivered, a later level by its
+// bank; the end is announced with the result and the level-complete screen shows what was decided.
+TEST_P(EndOfPlay, DecidesTheLevelOnceAndTheCompleteScreenShowsIt)
+{
+    const CheckCase c = GetParam();
+    Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, c.m_level);
+    Boot();
+    ZendriGameplay::ResourcesManager::Instance()->OverrideValue(
+        GameManager::RESOURCE_SHOP_PROGRESS, Manager().LevelTargetValue() + c.m_bankMinusTarget);
+    s_ended.clear();
+    GameplayEvents::LevelEnded.Subscribe(&OnLevelEnded);
+    Manager().StartGame();
+    m_engine->Frames(2);
+    GameplayEvents::SendShowEndOfGameSequenceEvent();
+    GameplayEvents::LevelEnded.Unsubscribe(&OnLevelEnded);
+    EXPECT_EQ(s_ended, std::vector<bool>{c.m_complete});
+    EXPECT_EQ(ZendriGameplay::GameProgressManager::Level(), c.m_levelAfter);
+    EXPECT_EQ(Count("LevelComplete"), c.m_level == 0 ? 1 : 0);
+    m_engine->Frames(2);
+    auto* screen = dynamic_cast<LevelCompleteScreen*>(UI::ScreenManager::Instance()->GetCurrentScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->LevelCompleted(), c.m_complete);
+    EXPECT_EQ(Count("LevelComplete"), c.m_level == 0 ? 1 : 0) << "the screen only asks";
+}
+INSTANTIATE_TEST_SUITE_P(Cases, EndOfPlay,
                          ::testing::Values(CheckCase{2, 0, true, 2}, CheckCase{2, -1, false, 2},
                                            CheckCase{0, -1, true, 1}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
@@ -264,6 +309,21 @@ TEST_F(LevelCompleteFlow, ContinuePressedTwiceLeavesOnce)
     m_engine->Frames(120);
     EXPECT_EQ(Count("Leveloaded"), 1);
     EXPECT_EQ(Manager().GetGameState(), GameManager::GameState::FRONT_END);
+}
+
+// After continue the start screen comes with the next level: in no frame does it show without one.
+TEST_F(LevelCompleteFlow, ContinueShowsTheStartScreenOnlyOnceTheNextLevelIsThere)
+{
+    LevelCompleteScreen* screen = EndLevelWith({});
+    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("TallyFinished") == 1; }, 120));
+    screen->ResetGame();
+    int frames = 0;
+    while (CurrentScreen() != GameScreenManager::ScreenID::START_SCREEN)
+    {
+        ASSERT_LT(++frames, 600);
+        m_engine->Frames(1);
+    }
+    EXPECT_NE(Engine().FindFirstComponent<ZendriGameplay::Chunk>(), nullptr) << "frame " << frames;
 }
 
 // The tally shows goods beside the loaded level's truck: a level's own corner wins over the main

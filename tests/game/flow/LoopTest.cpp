@@ -18,19 +18,13 @@ struct LoopCase
 class Loop : public FlowFixture, public ::testing::WithParamInterface<LoopCase>
 {
 protected:
-    // What the items do on delivery: value towards the target and towards the next banking.
+    // What the items do on delivery: value towards the target (the game manager completes the level
+    // once it is passed) and towards the next banking.
     void Deliver(int64_t value)
     {
         auto* resources = ZendriGameplay::ResourcesManager::Instance();
         resources->Add(GameManager::RESOURCE_SHOP_PROGRESS, value);
         resources->Add(GameManager::RESOURCE_CURRENT_SHOPPING, value);
-        // The level bar's rule: strictly above the target completes at once.
-        if (resources->GetResource(GameManager::RESOURCE_SHOP_PROGRESS) > Manager().LevelTargetValue() &&
-            !Manager().LevelComplete())
-        {
-            Manager().LevelCompleteActions();
-            Manager().LevelComplete(true);
-        }
     }
     double Now() { return Engine().GetTime().Now(); }
 };

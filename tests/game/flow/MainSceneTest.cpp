@@ -1,8 +1,8 @@
 #include "MainSceneLevels.h"
 #include "TestEngine.h"
+#include "game/LevelTable.h"
 #include "game/economy/SimpleBank.h"
 #include "game/economy/UpgradeManager.h"
-#include "game/flow/Chunks.h"
 #include "game/flow/ScenarioManager.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ TEST(MainScene, EveryLevelSceneLoadsWithItsChunk)
 {
     TestEngine e;
     auto* scenarios = MainSceneWithoutItsLevel(e);
-    for (int level = 0; level < static_cast<int>(ZendriGameplay::Chunks::SimpleLevels.size()); ++level)
+    for (int level = 0; level < LevelTable::Load(e->Data())->Count(); ++level)
     {
         bool loaded = false;
         scenarios->GenerateScenario(

@@ -13,7 +13,7 @@ TEST(PrototypeController, CountsDownWholeSecondsAndScalesTheCameraOffsetBySlider
     TestEngine e;
     e->LoadScene("Main", platform::LoadMode::SINGLE);
     e.Frames(2);
-    CameraController* camera = CameraController::Instance();
+    CameraController* camera = CameraController::Existing();
     ASSERT_NE(camera, nullptr);
     glm::vec3 offset = camera->CameraOffset();
     ASSERT_NE(offset, glm::vec3(0.0f));
@@ -30,7 +30,7 @@ TEST(PrototypeController, CountsDownWholeSecondsAndScalesTheCameraOffsetBySlider
     screen->m_cameraSlider = slider;
     rig->SetActive(true);
     e.Frames(2);
-    EXPECT_EQ(GameController::Instance(), controller);
+    EXPECT_EQ(GameController::Existing(), controller);
     EXPECT_EQ(text->GetText(), "2");
     EXPECT_EQ(camera->CameraOffset(), offset) << "half way keeps the remembered offset";
     slider->SetValueWithoutNotify(1.0f);

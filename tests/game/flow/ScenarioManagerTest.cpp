@@ -1,11 +1,10 @@
 #include "game/flow/ScenarioManager.h"
 #include "TestEngine.h"
-#include "game/flow/Chunks.h"
+#include "game/LevelTable.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
-using ZendriGameplay::Chunks;
 using ZendriGameplay::GameProgressManager;
 using ZendriGameplay::ScenarioManager;
 
@@ -64,7 +63,8 @@ TEST_F(Scenarios, SimpleLevelsLoadTheirOneSceneAndLoopPastTheTable)
     m_manager->m_loopedLevelbuffer = 3;
     const int expected[] = {4, 5, 6, 4, 5, 6};
     for (int level = 7; level <= 12; ++level)
-        EXPECT_EQ(Play(level), std::vector<std::string>{Chunks::SimpleLevels[expected[level - 7]]}) << level;
+        EXPECT_EQ(Play(level), LevelTable::Load(m_engine->Data())->m_levels[expected[level - 7]].m_scenes)
+            << level;
 }
 
 TEST_F(Scenarios, LastLevelRepeatsForeverAndIsRecordedUnderSix)

@@ -29,6 +29,7 @@ protected:
     {
         Block("Floor", "Floor", {0, -0.5f, 0}, {80, 1, 80});
         m_engine->CreateObject("Flock")->AddComponent<FlockManager>();
+        ZendriGameplay::ResourcesManager::Instance(); // what deliveries are credited to
         m_engine->Instantiate(*m_engine->Data().LoadTemplate("Shop/Truck"));
         m_engine.Frames(1);
         m_zone = m_engine->FindFirstComponent<DeliveryZone>();

@@ -12,12 +12,15 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/data/DataLoader.h"
+#include "platform/data/LoadError.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -58,6 +61,7 @@ protected:
         floor->GetTransform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<platform::BoxCollider>()->SetSize({60, 1, 60});
         m_flock = m_engine->CreateObject("Flock")->AddComponent<FlockManager>();
+        ZendriGameplay::ResourcesManager::Instance(); // what deliveries are credited to
         m_engine->Instantiate(*m_engine->Data().LoadTemplate("Shop/Truck"));
         m_engine.Frames(1);
         m_zone = m_engine->FindFirstComponent<DeliveryZone>();
@@ -321,4 +325,42 @@ TEST_F(ItemFixture, GrabsAndLandingsAreAnnouncedAndTheTruckSoundsItsLandings)
     EXPECT_EQ(plays(sounds->m_pulseSound), 1);
     GameplayEvents::ItemGrabbed.Unsubscribe(&OnGrab);
     GameplayEvents::DeliveryLanded.Unsubscribe(&OnLanding);
+}
+
+// An item's value is money the level pays: a negative one is a data mistake refused at load, with the
+// file, the object and the field, and nothing of the scene is made.
+TEST(PickupableData, ANegativeValueIsRefusedAtLoad)
+{
+    TempDir dir;
+    std::filesystem::copy(AISLEMOB_DATA_DIR, dir.m_path, std::filesystem::copy_options::recursive);
+    TestEngine e(dir.m_path);
+    const struct
+    {
+        int m_value;
+        bool m_loads;
+    } cases[] = {{-100, false}, {-1, false}, {0, true}, {250, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_value);
+        const std::string scene = "goods " + std::to_string(c.m_value);
+        std::ofstream(dir.m_path / "scenes" / (scene + ".json"))
+            << R"({"objects": [{"name": "Goods", "children": [{"name": "Melon", "template": "Items/Watermelon",
+               "overrides": {"": {"components": {"Pickupable": {"m_value": )"
+            << c.m_value << "}}}}}]}]}";
+        const size_t before = e->ObjectCount();
+        try
+        {
+            e->LoadScene(scene, platform::LoadMode::ADDITIVE);
+            EXPECT_TRUE(c.m_loads);
+        }
+        catch (const platform::LoadError& error)
+        {
+            EXPECT_FALSE(c.m_loads) << error.what();
+            for (const std::string piece : {"scenes/" + scene + ".json", std::string("\"Goods/Melon\""),
+                                            std::string("\"m_value\""), std::string("at least 0")})
+                EXPECT_NE(std::string(error.what()).find(piece), std::string::npos) << error.what();
+            e.Frames(1);
+            EXPECT_EQ(e->ObjectCount(), before);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "game/shop/Tally.h"
 #include "TestEngine.h"
 #include "game/events/GameplayEvents.h"
+#include "platform/data/DataLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,24 @@ TEST(TallyScale, ShowsEveryItemAtItsOriginalScale)
         EXPECT_EQ(items[i]->GetTransform().LocalScale(), originals[i]) << "item " << i;
         e.RunUntil([&] { return !items[i]; }, 60);
     }
+}
+
+// The level kit's corner keeps its stand out of sight through the level; it comes up with the first
+// item the tally shows, under it.
+TEST(TallyStand, TheCornerShowsItsStandOnlyOnceTheTallyShowsAnItem)
+{
+    TestEngine e;
+    platform::Object* cornerObject = e->Instantiate(*e->Data().LoadTemplate("Level/TallyCorner"));
+    auto* corner = cornerObject->GetComponent<TallyCorner>();
+    platform::Transform* stand = cornerObject->GetTransform().Find("Display/Podium");
+    ASSERT_NE(stand, nullptr);
+    e.Frames(30);
+    EXPECT_FALSE(stand->GetObject().IsActiveInHierarchy()) << "nothing on it during the level";
+    platform::Object* item = e->CreateObject("Item");
+    item->SetActive(false);
+    corner->AddObjectToTallyLIst(*item, 10, glm::vec3(1.0f));
+    corner->TallyObjects();
+    e.Frames(2);
+    EXPECT_TRUE(stand->GetObject().IsActiveInHierarchy());
+    EXPECT_LT(stand->Position().y, item->GetTransform().Position().y) << "under the item";
 }

@@ -104,4 +104,18 @@ TEST_F(Cameras, TheMainCameraIsTheFirstActiveTaggedOneElseTheFirstActiveOne)
     EXPECT_EQ(Camera::Main(), plain);
     inactiveTagged->GetObject().SetActive(true);
     EXPECT_EQ(Camera::Main(), inactiveTagged);
+    // Hierarchy order decides between two that qualify, whatever the order they were enabled in.
+    tagged->GetObject().SetActive(true);
+    inactiveTagged->GetObject().SetActive(false);
+    inactiveTagged->GetObject().SetActive(true);
+    EXPECT_EQ(Camera::Main(), inactiveTagged);
+    tagged->GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(Camera::Main(), tagged);
+    Camera* child = Make("Child", Camera::MAIN_CAMERA_TAG);
+    child->GetTransform().SetParent(&plain->GetTransform());
+    plain->GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(Camera::Main(), child);
+    m_engine->Destroy(&child->GetObject());
+    m_engine.Frames(1);
+    EXPECT_EQ(Camera::Main(), tagged);
 }

@@ -66,7 +66,17 @@ TEST_F(Data, ABrokenFileNamesFileObjectAndFieldAndCreatesNothing)
         {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", {"scenes/Bad.json", "line 2", ""}},
         {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
          {"scenes/Bad.json", "not readable JSON", ""}},
+        // A stray keystroke in a coordinate or a scale: far past anything a scene holds.
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "position": [0, 0, -1e6]}]}]})",
+         {"object \"A/B\"", "field \"position\"", "out of range"}},
+        {R"({"objects": [{"name": "A", "scale": 1e39}]})",
+         {"object \"A\"", "field \"scale\"", "out of range"}},
+        {R"({"objects": [{"name": "A", "scale": [1, 20000, 1]}]})",
+         {"object \"A\"", "field \"scale\"", "out of range"}},
+        {R"({"objects": [{"name": "A", "template": "Plain", "overrides": {"Child": {"position": [2e5, 0, 0]}}}]})",
+         {"object \"A/Child\"", "field \"position\"", "out of range"}},
     };
+    Write("templates/Plain.json", R"({"name": "Plain", "children": [{"name": "Child"}]})");
     for (const Case& c : cases)
     {
         Write("scenes/Bad.json", c.m_scene);

@@ -3,7 +3,9 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerScript.h"
 
+#include <SDL2/SDL.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::input::InputSystem;
@@ -185,4 +187,112 @@ TEST(PointerInput, APressThatMovesInItsOwnFrameKeepsWhereItWentDown)
                 << c.m_name << ", replayed frame " << frame;
         }
     }
+}
+
+// A quick re-grip lets go and goes down again within one frame. Read as one frame it would be a tap
+// and the hold that follows would be lost: the release is seen in its frame, the press in the next,
+// and the pointer is held from there on. A tap inside one frame stays a tap.
+TEST(PointerInput, APressInTheFrameOfTheLastReleaseGoesDownInTheNextFrame)
+{
+    SDL_InitSubSystem(SDL_INIT_EVENTS); // the device's events come through SDL's queue
+    const glm::vec2 first(100, 100), second(400, 500), moved(400, 700);
+    // Mouse events with no window: points from the top-left of the screen the cameras use.
+    auto push = [](Uint32 type, glm::vec2 at)
+    {
+        const glm::vec2 screen = glm::vec2(platform::camera::Camera::ScreenSize());
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION)
+        {
+            e.motion.x = static_cast<Sint32>(at.x);
+            e.motion.y = static_cast<Sint32>(screen.y - at.y);
+        }
+        else
+        {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(at.x);
+            e.button.y = static_cast<Sint32>(screen.y - at.y);
+        }
+        SDL_PushEvent(&e);
+    };
+    struct Case
+    {
+        const char* m_name;
+        // Called before each frame; frame 30 (clock 0.4833 to 0.5) holds what differs.
+        std::function<void(InputSystem&, int frame)> m_feed;
+        bool m_regrip;
+    };
+    const Case cases[] = {
+        {"a scripted re-grip",
+         [&](InputSystem& input, int frame)
+         {
+             if (frame == 0)
+                 input.PlayScript(PointerScript()
+                                      .Press(0.0, first)
+                                      .Release(0.485, first)
+                                      .Press(0.49, second)
+                                      .Move(0.495, moved)
+                                      .Release(2.0));
+         },
+         true},
+        {"a re-grip on the device",
+         [&](InputSystem&, int frame)
+         {
+             if (frame == 0)
+                 push(SDL_MOUSEBUTTONDOWN, first);
+             if (frame == 30)
+             {
+                 push(SDL_MOUSEBUTTONUP, first);
+                 push(SDL_MOUSEBUTTONDOWN, second);
+                 push(SDL_MOUSEMOTION, moved);
+             }
+         },
+         true},
+        {"a tap after a release",
+         [&](InputSystem& input, int frame)
+         {
+             if (frame == 0)
+                 input.PlayScript(PointerScript()
+                                      .Press(0.0, first)
+                                      .Release(0.485, first)
+                                      .Tap(0.49, second, 0.002)
+                                      .Move(0.495, moved));
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        PlatformTestEngine engine;
+        auto* input = engine->FindSystem<InputSystem>();
+        std::vector<PointerState> states;
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            c.m_feed(*input, frame);
+            engine.Frames(1);
+            states.push_back(input->Pointer());
+        }
+        EXPECT_TRUE(states[0].m_pressed && states[10].m_held) << c.m_name;
+        EXPECT_TRUE(states[30].m_released) << c.m_name;
+        EXPECT_FALSE(states[30].m_pressed) << c.m_name;
+        EXPECT_FALSE(states[30].m_held) << c.m_name;
+        // Device points convert to pixels with a rounding error.
+        auto near = [](glm::vec2 a, glm::vec2 b) { return glm::distance(a, b) < 0.01f; };
+        EXPECT_TRUE(near(states[30].m_position, first))
+            << c.m_name << ": the release frame ends where it let go";
+        EXPECT_TRUE(states[31].m_pressed) << c.m_name;
+        EXPECT_TRUE(near(states[31].m_pressPosition, second)) << c.m_name;
+        EXPECT_TRUE(near(states[31].m_position, moved)) << c.m_name;
+        if (c.m_regrip)
+        {
+            EXPECT_FALSE(states[31].m_released) << c.m_name;
+            EXPECT_TRUE(states[39].m_held) << c.m_name << ": the new hold lasts";
+        }
+        else
+        {
+            EXPECT_TRUE(states[31].m_released) << c.m_name;
+            EXPECT_FALSE(states[31].m_held) << c.m_name;
+        }
+        EXPECT_EQ(CountIf(states, &PointerState::m_pressed), 2) << c.m_name;
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

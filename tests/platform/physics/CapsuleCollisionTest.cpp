@@ -5,8 +5,12 @@
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -302,3 +306,61 @@ TEST(CapsuleCollision, APairHoldsAManifoldOnlyWhileInReach)
 }
 
 } // namespace
+
+// The yes-or-no overlap test against the library's general distance and penetration depth, over poses
+// drawn at random around each other for every pair of the three shapes (boxes of a floor's size, thin
+// plates and small items among them), in both orders; poses whose general distance is within a
+// millimetre of touching are left out, where either answer is right.
+TEST(CapsuleCollision, OverlapAgreesWithTheGeneralAlgorithm)
+{
+    btCapsuleShape capsule(0.1f, 0.4f);
+    btCapsuleShapeX capsuleX(0.08f, 1.2f);
+    btSphereShape sphere(0.15f);
+    btBoxShape item(btVector3(0.45f, 0.51f, 0.45f));
+    btBoxShape floor(btVector3(10.0f, 0.5f, 8.0f));
+    btBoxShape plate(btVector3(0.6f, 0.02f, 0.6f));
+    plate.setMargin(0.01f);
+    btConvexShape* shapes[] = {&capsule, &capsuleX, &sphere, &item, &floor, &plate};
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    auto pose = [&](float reach, bool tilted)
+    {
+        const btVector3 axis(unit(random), unit(random), unit(random));
+        const btQuaternion turn = tilted && axis.length2() > 1e-4f
+                                      ? btQuaternion(axis.normalized(), SIMD_PI * unit(random))
+                                      : btQuaternion(btVector3(0, 1, 0), 1e-5f * unit(random));
+        return btTransform(turn, btVector3(reach * unit(random), reach * unit(random), reach * unit(random)));
+    };
+    int overlapping = 0, apart = 0;
+    for (btConvexShape* a : shapes)
+        for (btConvexShape* b : shapes)
+            for (int i = 0; i < 400; ++i)
+            {
+                btVector3 centre;
+                btScalar ra, rb;
+                a->getBoundingSphere(centre, ra);
+                b->getBoundingSphere(centre, rb);
+                // Half the poses nearly level (resting shapes), half turned any way.
+                const btTransform ta = pose(0.2f, i % 2 == 0);
+                const btTransform tb = ta * pose(std::min(ra + rb, 3.0f), i % 4 < 2);
+                btVoronoiSimplexSolver simplex;
+                btGjkEpaPenetrationDepthSolver depth;
+                btGjkPairDetector gjk(a, b, &simplex, &depth);
+                btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+                input.m_transformA = ta;
+                input.m_transformB = tb;
+                btPointCollector general;
+                gjk.getClosestPoints(input, general, nullptr);
+                if (!general.m_hasResult || std::abs(general.m_distance) < 1e-3f)
+                    continue;
+                const bool expected = general.m_distance < 0;
+                (expected ? overlapping : apart)++;
+                ASSERT_EQ(platform::ShapesOverlap(*a, ta, *b, tb), expected)
+                    << "shapes " << a->getName() << " and " << b->getName() << ", pose " << i
+                    << ", general distance " << general.m_distance;
+                ASSERT_EQ(platform::ShapesOverlap(*b, tb, *a, ta), expected) << "swapped, pose " << i;
+            }
+    // Both answers came up often enough to mean something.
+    EXPECT_GT(overlapping, 2000);
+    EXPECT_GT(apart, 2000);
+}

@@ -92,6 +92,45 @@ TEST_F(Trigger, OnlyPairsWithABodyAndCollidingLayersAreNoticed)
     }
 }
 
+// Sides that stay where they are keep their pair's state from step to step; what changes the answer
+// without a step's motion still changes it: a collider's new size, a move by hand. The ball rests (no
+// gravity, no velocity) by the zone's edges at x = 1 and y = 1, where their bounds overlap whether
+// their shapes do or not.
+TEST_F(Trigger, AStillPairChangesWithANewSizeOrAMoveByHand)
+{
+    struct Case
+    {
+        const char* m_name;
+        glm::vec3 m_ball; // the ball's radius is 0.25
+        bool m_inside;    // overlapping before the change
+        std::function<void(Trigger&)> m_change;
+    };
+    const Case cases[] = {
+        {"ball shrinks off the edge", glm::vec3(1.2f, 0.0f, 0.0f), true,
+         [](Trigger& t) { t.m_ballShape->GetComponent<SphereCollider>()->SetRadius(0.1f); }},
+        {"zone grows over the ball", glm::vec3(1.2f, 1.2f, 0.0f), false,
+         [](Trigger& t) { t.m_zone->GetComponent<BoxCollider>()->SetSize(glm::vec3(2.2f)); }},
+        {"ball put inside by hand", glm::vec3(1.2f, 1.2f, 0.0f), false,
+         [](Trigger& t) { t.m_ball->GetTransform().SetPosition(glm::vec3(0.5f, 0.0f, 0.0f)); }},
+        {"ball put outside by hand", glm::vec3(0.5f, 0.0f, 0.0f), true,
+         [](Trigger& t) { t.m_ball->GetTransform().SetPosition(glm::vec3(3.0f, 0.0f, 0.0f)); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        Build(c.m_ball, glm::vec3(0.0f));
+        // Long enough for the ball to fall asleep: its pair is then kept without a test.
+        m_engine->Frames(150);
+        ASSERT_EQ(TriggerLog::Count("Zone enter BallShape"), c.m_inside ? 1 : 0);
+        TriggerLog::s_entries.clear();
+        c.m_change(*this);
+        m_engine->Frames(3);
+        EXPECT_EQ(TriggerLog::Count(c.m_inside ? "Zone exit BallShape" : "Zone enter BallShape"), 1);
+        EXPECT_EQ(TriggerLog::Count(c.m_inside ? "Ball exit Zone" : "Ball enter Zone"), 1);
+        EXPECT_EQ(TriggerLog::s_entries.size(), 3u);
+    }
+}
+
 TEST_F(Trigger, ColliderLeavingTheWorldInsideATriggerEndsItsPairsAtOnce)
 {
     struct Case

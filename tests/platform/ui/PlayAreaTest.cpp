@@ -69,3 +69,36 @@ TEST(WindowPlacement, ASavedPlaceIsKeptOnADisplayAndMovedOntoOneOtherwise)
     const Window::Geometry unknown{{-9000, 9000}, {540, 960}};
     EXPECT_EQ(Window::FitOnDisplays(unknown, {}).m_position, unknown.m_position) << "no displays known";
 }
+
+// The saved place is the frame's corner. Relaunched again and again, a window whose frame is 1 point
+// wide and has a 20-point title bar stays where it was left, whether creating it at a position puts
+// its frame there (X11 window managers) or its drawing area (other desktops); without a frame the
+// two are the same.
+TEST(WindowPlacement, TheFrameComesBackWhereItWasLeftOnEveryRelaunch)
+{
+    struct Case
+    {
+        const char* m_what;
+        glm::ivec2 m_leftTop;
+        bool m_createPlacesFrame;
+    };
+    const Case cases[] = {
+        {"the frame placed at creation", {1, 20}, true},
+        {"the drawing area placed at creation", {1, 20}, false},
+        {"no frame", {0, 0}, true},
+    };
+    for (const Case& c : cases)
+    {
+        const glm::ivec2 left(300, 150);
+        glm::ivec2 saved = left;
+        for (int run = 0; run < 3; ++run)
+        {
+            glm::ivec2 client = c.m_createPlacesFrame ? saved + c.m_leftTop : saved;
+            if (const std::optional<glm::ivec2> move = Window::PlaceFrame(saved, client, c.m_leftTop))
+                client = *move; // the drawing area goes where it is told on every desktop
+            EXPECT_EQ(client, left + c.m_leftTop) << c.m_what << ", run " << run;
+            saved = Window::FrameCorner(client, c.m_leftTop);
+        }
+        EXPECT_EQ(saved, left) << c.m_what;
+    }
+}

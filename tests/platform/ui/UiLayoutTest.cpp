@@ -1,5 +1,6 @@
 #include "PlatformTestEngine.h"
 #include "UiBuild.h"
+#include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,43 @@ TEST(UiLayout, ChildrenFollowTheirParentsScaleAndCanvasPositionsRoundTrip)
     panel->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     panel->GetComponent<RectTransform>()->SetScale(1.0f);
     ExpectRect(rect.GetPlacement().CanvasBounds(), {450, 780}, {810, 1120}, "stretched child");
+}
+
+// The root canvases the UI draws and hands input to, back to front: by sorting order, then in
+// hierarchy order, whatever order they were enabled in; a canvas inside another and a switched-off
+// one are not roots.
+TEST(UiLayout, RootCanvasesComeBySortingOrderThenHierarchyOrder)
+{
+    PlatformTestEngine engine;
+    platform::ui::UiSystem* ui = engine->FindSystem<platform::ui::UiSystem>();
+    ASSERT_NE(ui, nullptr);
+    auto canvas = [&](const char* name, int order)
+    {
+        platform::Object* o = uibuild::Canvas(*engine);
+        o->SetName(name);
+        o->GetComponent<platform::ui::Canvas>()->SetSortingOrder(order);
+        return o;
+    };
+    platform::Object* first = canvas("First", 0);
+    platform::Object* second = canvas("Second", 0);
+    platform::Object* back = canvas("Back", -1);
+    platform::Object* nested = canvas("Nested", -5);
+    nested->GetTransform().SetParent(&first->GetTransform());
+    platform::Object* off = canvas("Off", -9);
+    off->GetComponent<platform::ui::Canvas>()->SetEnabled(false);
+    // Enabled again after the one behind it in the hierarchy.
+    first->SetActive(false);
+    first->SetActive(true);
+    auto names = [&]
+    {
+        std::string out;
+        for (const platform::ui::Canvas* c : ui->RootCanvases())
+            out += c->GetObject().Name() + " ";
+        return out;
+    };
+    EXPECT_EQ(names(), "Back First Second ");
+    second->GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(names(), "Back Second First ");
+    off->GetComponent<platform::ui::Canvas>()->SetEnabled(true);
+    EXPECT_EQ(names(), "Off Back Second First ");
 }
