@@ -78,7 +78,8 @@ ShopFrameTimes TimeShopFrames(int frames)
         platform::Log::SetQuiet(false);
         return times;
     }
-    times.m_pawns = FlockManager::Instance()->SizeOfFlock();
+    const FlockManager* flock = FlockManager::Existing();
+    times.m_pawns = flock ? flock->SizeOfFlock() : 0;
     // Warm up until the crowd has delivered and is carrying more goods.
     auto deliveries = [recorder]
     {
