@@ -49,6 +49,4 @@ add_compile_options(-fexceptions -msimd128 -msse2)
 # Three of clang's warnings the desktop compiler does not give: forward declarations that say
 # class where the library says struct, typeid of a dereferenced pointer, and GLM's volatile arithmetic.
 add_compile_options(-Wno-mismatched-tags -Wno-potentially-evaluated-expression -Wno-deprecated-volatile)
-# The coroutine bridge uses the only coroutine header this library has.
-add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
