@@ -104,6 +104,7 @@ struct Session::State
     RunRecorder* m_recorder = nullptr;
     platform::input::InputSystem* m_recordingInput = nullptr;
     RunReport m_report;
+    std::string m_player; // who plays, as the report and a recording name them
     long m_frames = 0;
     int m_failure = 0; // the exit status of a run that stopped on an error, 0 while none did
 };
@@ -145,11 +146,18 @@ std::unique_ptr<Session> Session::Start(const Options& options, int& status)
     config.m_fixedFrameTime = options.m_fixedDt;
     config.m_seed = options.m_seed.value_or(
         static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFu));
+    // Who plays, as the report names them: a bot, the player of a replayed run, or whoever holds the
+    // pointer (a person, or a pointer script).
+    std::string player = options.m_autoplay            ? (options.m_casual ? "casual" : "perfect")
+                         : options.m_inputFile.empty() ? "person"
+                                                       : "script";
     // A replayed run takes the seed and frame time it was recorded with.
     try
     {
         if (auto recording = options.m_inputFile.empty() ? std::nullopt : ReadRecording(options.m_inputFile))
         {
+            if (!options.m_autoplay && !recording->m_player.empty())
+                player = recording->m_player;
             if (!options.m_seed)
                 config.m_seed = recording->m_seed;
             config.m_frameTime = recording->m_frameTime;
@@ -220,7 +228,9 @@ std::unique_ptr<Session> Session::Start(const Options& options, int& status)
         if (options.m_autoplay)
         {
             platform::Object* bot = engine.CreateObject("AutoPlayer");
-            bot->AddComponent<AutoPlayer>();
+            AutoPlayer* autoPlayer = bot->AddComponent<AutoPlayer>();
+            if (options.m_casual)
+                autoPlayer->PlayCasually(config.m_seed);
             engine.KeepAcrossLoads(bot);
         }
         if (!options.m_reportFile.empty())
@@ -233,6 +243,8 @@ std::unique_ptr<Session> Session::Start(const Options& options, int& status)
         engine.SetDrawing(!state->m_headless);
 
         engine.LoadScene(options.m_scene, platform::LoadMode::SINGLE);
+        state->m_player = player;
+        state->m_report.SetPlayer(player);
     }
     catch (const platform::LoadError& e)
     {
@@ -324,8 +336,13 @@ int Session::Finish()
             s.m_report.SetLedger(&s.m_recorder->Close());
         const bool reported =
             s.m_options.m_reportFile.empty() || s.m_report.Write(engine, s.m_options.m_reportFile);
-        const bool recorded = s.m_options.m_recordFile.empty() ||
-                              s.m_recordingInput->Recording()->Write(s.m_options.m_recordFile);
+        bool recorded = true;
+        if (!s.m_options.m_recordFile.empty())
+        {
+            platform::input::InputRecording recording = *s.m_recordingInput->Recording();
+            recording.m_player = s.m_player;
+            recorded = recording.Write(s.m_options.m_recordFile);
+        }
         platform::Log::Line("ran " + std::to_string(s.m_frames) + " frames");
         return shot && reported && recorded && saved && !platform::Log::FileFailed() ? 0 : 1;
     }

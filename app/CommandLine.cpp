@@ -113,7 +113,12 @@ Options ParseCommandLine(const std::vector<std::string>& args)
         else if (a == "--record")
             o.m_recordFile = Value(args, i);
         else if (a == "--autoplay")
+        {
             o.m_autoplay = true;
+            // Which player is optional: the perfect one unless told.
+            if (i + 1 < args.size() && (args[i + 1] == "casual" || args[i + 1] == "perfect"))
+                o.m_casual = args[++i] == "casual";
+        }
         else if (a == "--window")
             o.m_window = ParseWindowSize(a, Value(args, i));
         else if (a == "--help" || a == "-h")
@@ -147,7 +152,9 @@ const char* UsageText()
            "                   a run --record wrote (with its seed; add --fixed-dt)\n"
            "  --record FILE    at exit, write the run's pointer and key input and its seed to FILE\n"
            "  --level N        start at level N (0 is the tutorial); the save keeps it\n"
-           "  --autoplay       a bot plays: buys upgrades, starts levels, steers, continues\n"
+           "  --autoplay [casual|perfect]\n"
+           "                   a bot plays: buys upgrades, starts levels, steers, continues; the\n"
+           "                   perfect one by default, the casual one with a person's limits\n"
            "  --window WxH     open the window at W x H points (headless: lay out and draw for\n"
            "                   that size); else the size and place the window had last time\n"
            "  --report FILE    at exit, write a JSON summary of the run to FILE: frames, frame times\n"

@@ -30,6 +30,7 @@ struct Options
     std::string m_inputFile;     // empty: none; else a pointer script played through the input path
     std::optional<long> m_level; // start at this level: written to the save as the current level
     bool m_autoplay = false;     // a bot plays through the pointer path
+    bool m_casual = false;       // that bot has a person's eyes and hands ("--autoplay casual")
     // Window size in points; absent: the saved one, else 540 x 960. Headless runs are laid out for it.
     std::optional<WindowSize> m_window;
     std::string m_reportFile; // empty: none; else a JSON summary of the run is written there at exit

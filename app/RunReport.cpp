@@ -52,6 +52,7 @@ nlohmann::json RunReport::Build(platform::Engine& engine) const
     crowd["jumps"] = FlockAgentPawn::s_jumpCount;
 
     nlohmann::json report;
+    report["player"] = m_player;
     report["frames"] = m_frameTimes.Count();
     report["frame_ms"] = {{"median", m_frameTimes.Percentile(0.5)}, {"p99", m_frameTimes.Percentile(0.99)}};
     report["crowd"] = crowd;

@@ -24,6 +24,8 @@ public:
     void AddFrame(double milliseconds) { m_frameTimes.Add(milliseconds); }
     // The books whose levels and wallet the summary shows; kept by the caller.
     void SetLedger(const RunLedger* ledger) { m_ledger = ledger; }
+    // Who played the run: "perfect" or "casual" (the bots), "person", "script", or a replay's player.
+    void SetPlayer(std::string player) { m_player = std::move(player); }
 
     // The summary as of now; the crowd is read from the engine's live pawns.
     nlohmann::json Build(platform::Engine& engine) const;
@@ -37,6 +39,7 @@ private:
     // Counted, not kept one by one: a long run's report must not grow with every frame.
     FrameTimes m_frameTimes;
     const RunLedger* m_ledger = nullptr;
+    std::string m_player;
 };
 
 } // namespace app

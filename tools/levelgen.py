@@ -43,6 +43,10 @@ GROUND_TOP = -0.02
 INVISIBLE_WALL_HEIGHT = 6.0
 SHELF_TOP = 0.86
 TABLE_TOP = 0.7
+# How far from a shelf's or table's middle line its goods stand: at the front, where a shopper running
+# along the counter reaches them (the shelf's face is 0.6 out, the table's 0.7).
+SHELF_GOODS_OUT = 0.45
+TABLE_GOODS_OUT = 0.5
 ITEM_GAP = 0.12  # space left between neighbouring goods on a shelf
 RAMP_ARROW_SPACING = 3.0  # units between the chevrons painted on a ramp, along and across it
 RAMP_ARROW_SIZE = 1.6
@@ -329,7 +333,7 @@ class Level:
             # Each side of a shelf holds one kind of goods, as in a real aisle.
             pick = themes[k] if k < len(themes) else None
             kinds = [kk for kk in (pick or []) if kk in self.items] or [small[(2 * k) % len(small)], small[(2 * k + 1) % len(small)]]
-            for side, kind in zip((0.34, -0.34), (kinds[0], kinds[-1])):
+            for side, kind in zip((SHELF_GOODS_OUT, -SHELF_GOODS_OUT), (kinds[0], kinds[-1])):
                 if horizontal:
                     self.goods_row(kind, cx, cz, n, True, SHELF_TOP, side)
                 else:
@@ -342,7 +346,7 @@ class Level:
             if not small:
                 continue
             kind = small[(k + 3) % len(small)]
-            for side in (0.35, -0.35):
+            for side in (TABLE_GOODS_OUT, -TABLE_GOODS_OUT):
                 self.goods_row(kind, cx, cz, n, horizontal, TABLE_TOP, side if horizontal else -side)
         stacks = [kk for kk in self.plan.get("stack_kinds", []) if kk in self.items]
         for k, (c, rw) in enumerate(self.cells("x")):
@@ -385,12 +389,14 @@ class Level:
                                                  material("shelf_base_purple", "Base")))
                 if small:
                     kind = small[(j + 5) % len(small)]
-                    for side in (0.34, -0.34):
+                    for side in (SHELF_GOODS_OUT, -SHELF_GOODS_OUT):
                         self.goods_row(kind, cx, cz, n, horizontal, h + SHELF_TOP, side if horizontal else -side)
             big = [b for b in self.plan.get("bigs", self.big_kinds()) if b in self.items]
-            for j, (c, rw) in enumerate(pl.get("bigs", [])):
-                if big:
-                    self.place_item(big[j % len(big)], self.x(c), h, self.z(rw))
+            for j, cell in enumerate(pl.get("bigs", [])):
+                # A cell may name its own kind: (col, row, kind).
+                kind = cell[2] if len(cell) > 2 else (big[j % len(big)] if big else None)
+                if kind in self.items:
+                    self.place_item(kind, self.x(cell[0]), h, self.z(cell[1]))
             stacks = [kk for kk in self.plan.get("stack_kinds", []) if kk in self.items]
             for j, (c, rw) in enumerate(pl.get("stacks", [])):
                 if small:

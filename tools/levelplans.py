@@ -46,7 +46,8 @@ TUTORIAL = {
 }
 
 # Short and dense: the dear goods stand in floor stacks along the middle aisle from the doors to the
-# truck, where a small crowd runs past them on every trip; the shelves beside it hold cheap goods.
+# truck, where a small crowd runs past them on every trip; the shelves beside it hold cheap goods. The
+# stacks hold more than the target, so a first visit is won: nothing stands in the far corners.
 SINGLE_ROOM = {
     "scene": "supermarket7 - single room",
     "pitch": 1.6,
@@ -54,7 +55,7 @@ SINGLE_ROOM = {
     "wall": "wall",
     "stripes": [(5, 5), (16, 16)],
     "themes": [["Apple", "SodaCan"], ["Orange", "SodaCan"], ["WaterBottle", "Apple"], ["SodaCan", "Orange"]],
-    "stack_kinds": ["Watermelon", "CardboardBox", "CerealBox", "CardboardBox"],
+    "stack_kinds": ["Watermelon", "CardboardBox", "Watermelon", "CardboardBox"],
     "plan": """
 ,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,
@@ -65,7 +66,7 @@ SINGLE_ROOM = {
 ,,,,,,,,,,,,,,,,,,,,,,
 #######........#######
 #.......x....x.......#
-#..ttt...........ttt.#
+#....................#
 #.........xx.........#
 #...SSSSS....SSSSS...#
 #........x..x........#
@@ -88,17 +89,18 @@ SINGLE_ROOM = {
 }
 
 # A front room and a back room joined by a wide opening; floor stacks of dear goods line the way from
-# the doors to the truck, a television waits beside the truck for a crowd big enough to lift it.
+# the doors to the truck, and two televisions wait on that way just inside the back door, where a crowd
+# on its way to the truck runs into them. The shelves along the sides hold a few cheap goods.
 TWO_ROOMS = {
     "scene": "supermarket6 - 2 rooms",
     "bigs": ["Television"],
-    "pitch": 1.8,
+    "pitch": 2.2,
     "shop_rows": (7, 26),
     "wall": "wall_blue",
     "wall_by_row": {16: "wall_pink"},
     "stripes": [(6, 6), (19, 19)],
-    "themes": [["Apple", "SodaCan"], ["Orange", "WaterBottle"], ["SodaCan", "Orange"], ["WaterBottle", "Apple"],
-               ["MilkCarton", "SodaCan"], ["Orange", "MilkCarton"]],
+    "themes": [["Apple", "SodaCan"], ["Orange", "Apple"], ["SodaCan", "Orange"], ["Apple", "Orange"],
+               ["Orange", "SodaCan"], ["Apple", "SodaCan"]],
     "stack_kinds": ["Watermelon", "CardboardBox", "CerealBox", "CardboardBox"],
     "plan": """
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
@@ -109,8 +111,8 @@ TWO_ROOMS = {
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,
 #########........#########
-#.....B.........B........#
-#.tttt..x.....x....tttt..#
+#.........B....B.........#
+#.......x.....x..........#
 #..........xx............#
 #.SSSSSS.........SSSSSSS.#
 #.........x..x...........#
@@ -122,7 +124,7 @@ TWO_ROOMS = {
 #.SSSSS...x..x....SSSSS..#
 #........................#
 #..........xx............#
-#.tttt..............tttt.#
+#........................#
 #........................#
 #...CC..............CC...#
 #........................#
@@ -138,10 +140,12 @@ TWO_ROOMS = {
 }
 
 # The main hall with an upper floor across its far half (ramps up on both sides), a side room off
-# the east wall, and jump pads that throw the crowd up onto a low stage of big goods. The way from
-# the doors to the truck stays three or more wide everywhere, for a big crowd.
+# the east wall, and jump pads that throw the crowd up onto a low stage of big goods; two televisions
+# wait on the way just inside the back door. The way from the doors to the truck stays three or more
+# wide everywhere, for a big crowd.
 MULTILEVEL = {
     "scene": "supermarket4 - multilevel, with side room",
+    "bigs": ["Television"],
     "pitch": 1.7,
     "wall_height": 4.0,
     "shop_rows": (7, 40),
@@ -156,7 +160,7 @@ MULTILEVEL = {
 ,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,
 ,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,
 ########........################
-#......................#.......#
+#.........B....B.......#.......#
 #......................#.SSSSS.#
 #......................#.......#
 #......................#.......#
@@ -202,7 +206,7 @@ MULTILEVEL = {
          "rails": [("east", 8, 16)], "shelves": [(2, 10, 5, False)], "stacks": [(6, 9), (6, 15)]},
         {"name": "Upper Floor East", "cells": (16, 8, 22, 16, 2.4),
          "rails": [("west", 8, 16)], "shelves": [(21, 10, 5, False)], "stacks": [(17, 9), (17, 15)]},
-        {"name": "Stage", "cells": (10, 23, 13, 24, 0.8), "stacks": [(10, 23), (13, 23)], "bigs": [(12, 24)]},
+        {"name": "Stage", "cells": (10, 23, 13, 24, 0.8), "stacks": [(10, 23), (13, 23)], "bigs": [(12, 24, "Fridge")]},
     ],
     "ramps": [
         {"name": "Ramp West", "cells": (2, 4, 22, 17, 2.4)},

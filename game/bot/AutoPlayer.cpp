@@ -228,7 +228,13 @@ void AutoPlayer::EnsureGrid()
     platform::Object* first = roots.empty() ? nullptr : roots.front();
     if (!first || first == m_gridLevel.Get())
         return;
-    m_grid = NavGrid::ForLevel(GetObject().GetEngine(), roots);
+    platform::Engine& engine = GetObject().GetEngine();
+    // Everything that stays put; the crowd, the items and the trigger volumes move or are walked into.
+    const uint32_t moving =
+        engine.Layers().Mask({"Ignore Raycast", "UI", "JumpZone", "PickupableTriggerCollider",
+                              "CharacterReference", "Pawn", "Ragdoll", "Pickupable", "DeliveryZone"});
+    m_grid = NavGrid::ForLevel(engine, roots);
+    m_gridMask = ~moving;
     m_gridLevel = first;
     m_skipUntil.clear();
     m_followers.clear();
@@ -236,6 +242,8 @@ void AutoPlayer::EnsureGrid()
     m_path.clear();
     m_hasGoal = false;
     m_lastDecision.clear();
+    if (m_casual)
+        m_casual->NewLevel();
     platform::Log::Line("autoplay: walkable grid of " + std::to_string(m_grid.NodeCount()) + " cells over " +
                         Format("%.0f x %.0f", m_grid.GetBounds().m_max.x - m_grid.GetBounds().m_min.x,
                                m_grid.GetBounds().m_max.z - m_grid.GetBounds().m_min.z));
@@ -260,6 +268,29 @@ std::vector<AutoPlayer::SeenItem> AutoPlayer::LookAtItems(const std::vector<plat
             items.push_back(seen);
         }
     return items;
+}
+
+void AutoPlayer::KeepKnownItems(std::vector<SeenItem>& seen, const glm::vec3& leader)
+{
+    std::vector<platform::Object*> objects;
+    std::vector<glm::vec3> positions;
+    std::vector<bool> free;
+    for (const SeenItem& s : seen)
+    {
+        objects.push_back(s.m_object.Get());
+        positions.push_back(s.m_view.m_position);
+        free.push_back(BotWantsItem(s.m_view, std::numeric_limits<int>::max()));
+    }
+    platform::Engine& engine = GetObject().GetEngine();
+    const glm::vec3 eye = leader + glm::vec3(0.0f, CasualPlayer::EYE_HEIGHT, 0.0f);
+    const std::vector<bool> known = m_casual->Known(
+        objects, positions, free,
+        [&](const glm::vec3& at) { return CasualPlayer::InSight(engine, eye, at, m_gridMask); });
+    size_t kept = 0;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (known[i])
+            seen[kept++] = seen[i];
+    seen.resize(kept);
 }
 
 bool AutoPlayer::FindTruck(const std::vector<platform::Object*>& roots, glm::vec3& at) const
@@ -288,6 +319,8 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     };
 
     std::vector<SeenItem> seen = LookAtItems(roots);
+    if (m_casual)
+        KeepKnownItems(seen, leader);
     std::vector<BotItem> items;
     std::vector<float> itemCosts;
     for (SeenItem& s : seen)
@@ -342,7 +375,7 @@ void AutoPlayer::Plan(GameScreen& game, const glm::vec3& leader, double now)
     // The tutorial has no countdown: its clock, if it runs, counts nothing down.
     SupermarketTimerWidget* clock = game.m_timerWidget.Get();
     if (clock && clock->IsRunning() && !game.FTUEActive())
-        situation.m_secondsLeft = clock->GetTime();
+        situation.m_secondsLeft = m_casual ? m_casual->SecondsLeft(clock->GetTime(), now) : clock->GetTime();
     const float truckCost = costTo(truckNode);
     situation.m_secondsToTruck = std::isfinite(truckCost) ? truckCost / ASSUMED_PACE
                                  : hasTruck               ? glm::length(Flat(truck - leader)) / ASSUMED_PACE
@@ -634,6 +667,13 @@ void AutoPlayer::PushTowards(const glm::vec3& direction, float deflection)
     platform::Engine& engine = GetObject().GetEngine();
     auto* input = platform::input::InputSystem::Find();
     const double now = engine.GetTime().UnscaledNow();
+    if (m_casual && m_casual->ThumbLifted(m_holding, now))
+    {
+        if (m_holding)
+            input->PlayScript(platform::input::PointerScript().Release(0.0, m_thumb));
+        m_holding = false;
+        return;
+    }
     if (!m_holding)
     {
         // The thumb goes down where it rests; that point is the joypad's centre.
@@ -646,8 +686,9 @@ void AutoPlayer::PushTowards(const glm::vec3& direction, float deflection)
     }
     // The thumb's figures are pixels of a 960-pixel-high play area, as the joypad's are.
     const float scale = platform::ui::PlayArea::PixelScale();
-    const glm::vec2 wanted =
-        m_centre + StickTowards(direction, CameraYaw()) * (THUMB_REACH * scale * deflection);
+    glm::vec2 wanted = m_centre + StickTowards(direction, CameraYaw()) * (THUMB_REACH * scale * deflection);
+    if (m_casual)
+        wanted = m_centre + m_casual->Aim(wanted - m_centre, now);
     // A thumb slides; it does not jump.
     const float reach = THUMB_SPEED * scale * static_cast<float>(std::max(now - m_lastSteer, 0.0));
     const glm::vec2 step = wanted - m_thumb;

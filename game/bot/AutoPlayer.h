@@ -1,11 +1,13 @@
 #pragma once
 
 #include "game/bot/BotRules.h"
+#include "game/bot/CasualPlayer.h"
 #include "game/bot/NavGrid.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,6 +82,10 @@ public:
     // Seconds spent going back for the same straggler before it is left alone for a while.
     static constexpr double REGROUP_PATIENCE = 15.0;
 
+    // From here on it plays with a person's limits (CasualPlayer), the same way for the same seed.
+    void PlayCasually(uint32_t seed) { m_casual.emplace(seed); }
+    bool PlaysCasually() const { return m_casual.has_value(); }
+
     static void Register(platform::TypeRegistry& registry);
 
 protected:
@@ -123,6 +129,8 @@ private:
     void Plan(GameScreen& game, const glm::vec3& leader, double now);
     std::vector<SeenItem> LookAtItems(const std::vector<platform::Object*>& roots);
     bool FindTruck(const std::vector<platform::Object*>& roots, glm::vec3& at) const;
+    // Playing casually: leaves out the items the player does not know of.
+    void KeepKnownItems(std::vector<SeenItem>& seen, const glm::vec3& leader);
     // Who of the crowd is left behind now; the crowd and its carriers counted on the way, but for
     // those left alone for now.
     void WatchFollowers(const glm::vec3& leader, double now, int& crowd, int& carriers);
@@ -167,4 +175,6 @@ private:
     glm::vec2 m_thumb{0.0f};
     glm::vec2 m_centre{0.0f};
     double m_lastSteer = 0.0;
+
+    std::optional<CasualPlayer> m_casual; // a person's limits on eyes and thumb, when playing casually
 };

@@ -1,5 +1,6 @@
 #include "game/bot/RunLedger.h"
 
+#include "game/crowd/FlockAgentPawn.h"
 #include "game/economy/ResourcesManager.h"
 #include "game/economy/SimpleBank.h"
 #include "game/economy/UpgradeManager.h"
@@ -26,9 +27,11 @@ double Milliseconds(double seconds)
 }
 } // namespace
 
-void RunLedger::LevelStarted(int number, std::string scene, int64_t target, double now)
+void RunLedger::LevelStarted(int number, std::string scene, int64_t target, double now,
+                             std::array<int, 3> upgrades)
 {
     Level level;
+    level.m_upgrades = upgrades;
     level.m_number = number;
     level.m_scene = std::move(scene);
     for (const Level& earlier : m_levels)
@@ -47,6 +50,18 @@ void RunLedger::Credited(int64_t value)
         m_levels.back().m_delivered += value;
         ++m_levels.back().m_deliveries;
     }
+}
+
+void RunLedger::Fell(int falls)
+{
+    if (!m_levels.empty() && m_levels.back().m_playing)
+        m_levels.back().m_falls += falls;
+}
+
+void RunLedger::SteeredStill(double seconds)
+{
+    if (!m_levels.empty() && m_levels.back().m_playing)
+        m_levels.back().m_steeredStillSeconds += seconds;
 }
 
 void RunLedger::PlayEnded(double now)
@@ -73,15 +88,21 @@ void RunLedger::AddTo(nlohmann::json& report, double now) const
 {
     nlohmann::json levels = nlohmann::json::array();
     for (const Level& level : m_levels)
-        levels.push_back({{"number", level.m_number},
-                          {"scene", level.m_scene},
-                          {"attempt", level.m_attempt},
-                          {"target", level.m_target},
-                          {"delivered", level.m_delivered},
-                          {"deliveries", level.m_deliveries},
-                          {"completed", level.m_completed},
-                          {"play_seconds",
-                           Milliseconds(level.m_playing ? now - level.m_startedAt : level.m_playSeconds)}});
+        levels.push_back(
+            {{"number", level.m_number},
+             {"scene", level.m_scene},
+             {"attempt", level.m_attempt},
+             {"target", level.m_target},
+             {"delivered", level.m_delivered},
+             {"deliveries", level.m_deliveries},
+             {"completed", level.m_completed},
+             {"play_seconds", Milliseconds(level.m_playing ? now - level.m_startedAt : level.m_playSeconds)},
+             {"falls", level.m_falls},
+             {"steered_still_seconds", Milliseconds(level.m_steeredStillSeconds)},
+             {"upgrades",
+              {{"crowd", level.m_upgrades[0]},
+               {"time", level.m_upgrades[1]},
+               {"earnings", level.m_upgrades[2]}}}});
     report["levels"] = std::move(levels);
     report["wallet"] = {{"start", m_start},     {"end", m_end},     {"delivered", m_delivered},
                         {"offline", m_offline}, {"spent", m_spent}, {"adds_up", AddsUp()}};
@@ -92,6 +113,7 @@ void RunRecorder::OnCreate()
     GameplayEvents::GameStarted.Subscribe(this, &RunRecorder::GameplayEvents_GameStarted);
     GameplayEvents::TimeOut.Subscribe(this, &RunRecorder::GameplayEvents_TimeOut);
     GameplayEvents::LevelComplete.Subscribe(this, &RunRecorder::GameplayEvents_LevelComplete);
+    GameplayEvents::FollowerFell.Subscribe(this, &RunRecorder::GameplayEvents_FollowerFell);
     ResourcesManager::ResourceValueChanged.Subscribe(this,
                                                      &RunRecorder::ResourcesManager_ResourceValueChanged);
     WhileYouWereAwayPopUp::EarningsCollected.Subscribe(this,
@@ -103,6 +125,7 @@ void RunRecorder::OnDestroy()
     GameplayEvents::GameStarted.Unsubscribe(this, &RunRecorder::GameplayEvents_GameStarted);
     GameplayEvents::TimeOut.Unsubscribe(this, &RunRecorder::GameplayEvents_TimeOut);
     GameplayEvents::LevelComplete.Unsubscribe(this, &RunRecorder::GameplayEvents_LevelComplete);
+    GameplayEvents::FollowerFell.Unsubscribe(this, &RunRecorder::GameplayEvents_FollowerFell);
     ResourcesManager::ResourceValueChanged.Unsubscribe(this,
                                                        &RunRecorder::ResourcesManager_ResourceValueChanged);
     WhileYouWereAwayPopUp::EarningsCollected.Unsubscribe(
@@ -121,8 +144,18 @@ int64_t RunRecorder::Owned() const
            ResourcesManager::Existing()->GetResource(GameManager::RESOURCE_CURRENT_SHOPPING);
 }
 
-void RunRecorder::OnUpdate(float /*deltaTime*/)
+void RunRecorder::OnUpdate(float deltaTime)
 {
+    // Only during play: the game manager is there then (looked up otherwise it would be made).
+    const bool playing = !m_ledger.Levels().empty() && m_ledger.Levels().back().m_playing;
+    if (platform::Object* player = playing ? GameManager::Instance()->Player() : nullptr)
+        if (const auto* leader = player->GetComponent<FlockAgentPawn>())
+        {
+            glm::vec3 wanted = leader->TargetVelocity(), moving = leader->GetVelocity();
+            wanted.y = moving.y = 0.0f;
+            if (glm::length(wanted) >= STEERED_SPEED && glm::length(moving) < STILL_SPEED)
+                m_ledger.SteeredStill(deltaTime);
+        }
     // Once the economy is there: the wallet at the start, then every upgrade level bought.
     if (!m_upgradesKnown)
     {
@@ -164,8 +197,12 @@ void RunRecorder::GameplayEvents_GameStarted()
     std::string scene;
     for (const std::string& name : scenarios->LoadedChunkNames(manager->LastLevelLoaded()))
         scene += (scene.empty() ? "" : ", ") + name;
+    std::array<int, 3> upgrades{1, 1, 1};
+    if (UpgradeManager* upgrade = UpgradeManager::Instance())
+        for (int type = 0; type < 3; ++type)
+            upgrades[static_cast<size_t>(type)] = upgrade->GetLevel(static_cast<UpgradeManager::Type>(type));
     m_ledger.LevelStarted(GameProgressManager::Level(), scene, manager->LevelTargetValue(),
-                          GetObject().GetEngine().GetTime().Now());
+                          GetObject().GetEngine().GetTime().Now(), upgrades);
 }
 
 void RunRecorder::GameplayEvents_TimeOut()

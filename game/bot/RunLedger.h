@@ -31,11 +31,20 @@ public:
         double m_playSeconds = 0.0;
         double m_startedAt = 0.0;
         bool m_playing = false;
+        int m_falls = 0;
+        double m_steeredStillSeconds = 0.0;
+        // Upgrade levels (crowd, time, earnings) when its play started.
+        std::array<int, 3> m_upgrades{1, 1, 1};
     };
 
-    void LevelStarted(int number, std::string scene, int64_t target, double now);
+    void LevelStarted(int number, std::string scene, int64_t target, double now,
+                      std::array<int, 3> upgrades = {1, 1, 1});
     // A delivery credited its value (while a level is being played).
     void Credited(int64_t value);
+    // Crowd members fell, and seconds the leader stood still although steered to move (while a level
+    // is being played).
+    void Fell(int falls);
+    void SteeredStill(double seconds);
     void PlayEnded(double now);
     void LevelCompleted();
     void OfflineEarnings(int64_t amount) { m_offline += amount; }
@@ -60,11 +69,17 @@ private:
 };
 
 // Keeps a RunLedger from the game's own events: the start, end and completion of play, the value
-// each delivery credits, offline earnings paid and the price of every upgrade level bought. Kept
+// each delivery credits, offline earnings paid and the price of every upgrade level bought; and, while
+// a level is played, the crowd's falls and the time the leader stands still although steered. Kept
 // across loads; added by the app for --report.
 class RunRecorder : public platform::Component
 {
 public:
+    // The leader counts as steered when its target velocity is at least this (units a second), and as
+    // standing still while its own velocity is below STILL_SPEED: pushed against something.
+    static constexpr float STEERED_SPEED = 1.0f;
+    static constexpr float STILL_SPEED = 0.5f;
+
     const RunLedger& Ledger() const { return m_ledger; }
     // Takes the wallet as it is now and returns the books.
     const RunLedger& Close();
@@ -80,6 +95,7 @@ private:
     void GameplayEvents_GameStarted();
     void GameplayEvents_TimeOut();
     void GameplayEvents_LevelComplete();
+    void GameplayEvents_FollowerFell(platform::Object& /*pawn*/) { m_ledger.Fell(1); }
     void ResourcesManager_ResourceValueChanged(const std::string& resource, int64_t newValue);
     void WhileYouWereAwayPopUp_EarningsCollected(int amount);
     // Whether the wallet, the resources and the upgrades exist yet (scenes without them have none).

@@ -75,11 +75,14 @@ nlohmann::json InputRecording::ToJson() const
         }
         samples.push_back(sample);
     }
-    return {{"recording", FORMAT},
-            {"seed", m_seed},
-            {"frameTime", m_frameTime},
-            {"frames", m_frames},
-            {"samples", samples}};
+    nlohmann::json json = {{"recording", FORMAT},
+                           {"seed", m_seed},
+                           {"frameTime", m_frameTime},
+                           {"frames", m_frames},
+                           {"samples", samples}};
+    if (!m_player.empty())
+        json["player"] = m_player;
+    return json;
 }
 
 bool InputRecording::IsRecording(const nlohmann::json& json)
@@ -92,9 +95,16 @@ InputRecording InputRecording::FromJson(const nlohmann::json& json, const std::s
     if (!IsRecording(json) || json["recording"] != FORMAT)
         Fail(shownName, "\"recording\" is " + std::to_string(FORMAT));
     for (auto& [key, value] : json.items())
-        if (key != "recording" && key != "seed" && key != "frameTime" && key != "frames" && key != "samples")
+        if (key != "recording" && key != "seed" && key != "frameTime" && key != "frames" &&
+            key != "samples" && key != "player")
             Fail(shownName, "unknown key \"" + key + "\"");
     InputRecording r;
+    if (json.contains("player"))
+    {
+        if (!json["player"].is_string())
+            Fail(shownName, "\"player\" is a name");
+        r.m_player = json["player"].get<std::string>();
+    }
     if (!json.contains("seed") || !json["seed"].is_number_unsigned() ||
         json["seed"].get<uint64_t>() > UINT32_MAX)
         Fail(shownName, "\"seed\" is an unsigned 32-bit number");

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::input
@@ -29,6 +30,7 @@ public:
 
     uint32_t m_seed = 0;
     double m_frameTime = 0.0;
+    std::string m_player; // who played the recorded run, as its report names them; empty when untold
     long m_frames = 0;
     std::vector<Sample> m_samples; // a sample only where the state changed
 

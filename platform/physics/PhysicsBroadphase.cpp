@@ -5,10 +5,8 @@ namespace platform
 
 namespace
 {
-// How many steps of its last motion a refitted leaf reaches ahead. A body's bounds come once a step,
-// already swept along that step: reaching further than this holds many more pairs (a third more at six
-// in the largest shop) for few refits saved.
-constexpr btScalar LOOKAHEAD_STEPS = 4;
+// How many steps of its last motion a refitted leaf reaches ahead.
+constexpr btScalar LOOKAHEAD_STEPS = 6;
 
 // Every overlap a refitted leaf's query finds becomes a pair (the pair cache's filter still has its
 // say), except with the leaves its old volume already overlapped: every two leaves that overlap hold a

@@ -52,6 +52,13 @@ TEST(CommandLine, BadArgumentsSayWhatWasWrongAndExitWithTwo)
     EXPECT_EQ(*o.m_frames, 5);
     EXPECT_EQ(*o.m_seed, 7u);
     EXPECT_EQ(o.m_scene, "a b");
+    // Which bot plays is optional after --autoplay; the perfect one by default.
+    EXPECT_TRUE(app::ParseCommandLine({"--autoplay", "casual"}).m_casual);
+    EXPECT_FALSE(app::ParseCommandLine({"--autoplay", "perfect"}).m_casual);
+    app::Options bot = app::ParseCommandLine({"--autoplay", "--level", "2"});
+    EXPECT_TRUE(bot.m_autoplay);
+    EXPECT_FALSE(bot.m_casual);
+    EXPECT_EQ(*bot.m_level, 2);
 }
 
 TEST(CommandLine, RunsTheMainSceneHeadlessAndKeepsTheSave)
@@ -111,25 +118,26 @@ TEST(CommandLine, ADataErrorNamesFileObjectAndFieldAndExitsWithOne)
 
 // The bot plays a whole level through the pointer path: start, the clock running out, the
 // level-complete screen, continue, and the level loaded again with its start screen (which waits for
-// the level behind its fade, so it never shows on an empty sky).
+// the level behind its fade, so it never shows on an empty sky; the high platform's target is never
+// met on a first visit).
 TEST(CommandLine, AutoplayPlaysALevelThroughToTheNextStartScreen)
 {
     TempDir dir;
     const std::string save = (dir.m_path / "save.db").string();
     GameRun r = RunGame(
-        {"--headless", "--fixed-dt", "--autoplay", "--level", "2", "--frames", "3600", "--save", save});
+        {"--headless", "--fixed-dt", "--autoplay", "--level", "4", "--frames", "3600", "--save", save});
     ASSERT_EQ(r.m_status, 0) << r.m_output;
     size_t at = 0;
     for (const char* line :
-         {"level 2 loaded", "autoplay: tap start", "screen: GameScreen", "time out",
-          "screen: LevelCompleteScreen", "autoplay: tap continue", "level 2 loaded", "screen: StartScreen"})
+         {"level 4 loaded", "autoplay: tap start", "screen: GameScreen", "time out",
+          "screen: LevelCompleteScreen", "autoplay: tap continue", "level 4 loaded", "screen: StartScreen"})
     {
         at = r.m_output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" in order in\n" << r.m_output;
     }
     EXPECT_EQ(r.m_output.find("tutorial pop-up"), std::string::npos);
     auto store = platform::KeyValueStore::OpenFile(save);
-    EXPECT_EQ(store->GetInt("CurrentLevel"), 2);
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 4);
     EXPECT_EQ(store->GetInt("FTUE"), 1);
 }
 

@@ -2,6 +2,7 @@
 #include "../flow/FlowFixture.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/economy/UpgradeManager.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <cstdio>
 #include <fstream>
@@ -11,11 +12,16 @@ TEST(RunLedger, CountsAttemptsAndAddsUpOnlyWhenEveryCoinIsAccountedFor)
 {
     RunLedger books;
     books.WalletAtStart(500);
-    books.LevelStarted(1, "shop", 300, 10.0);
+    books.LevelStarted(1, "shop", 300, 10.0, {2, 4, 1});
     books.Credited(120);
+    books.Fell(2);
+    books.SteeredStill(1.25);
     books.Credited(80);
+    books.Fell(1);
     books.PlayEnded(50.0);
     books.Credited(999); // after the time-out: the wallet's, not the level's
+    books.Fell(4);
+    books.SteeredStill(3.0);
     books.LevelStarted(1, "shop", 300, 70.0);
     books.LevelCompleted();
     books.LevelStarted(2, "other shop", 800, 120.0);
@@ -50,6 +56,10 @@ TEST(RunLedger, CountsAttemptsAndAddsUpOnlyWhenEveryCoinIsAccountedFor)
     // A level still being played reports its time so far.
     EXPECT_DOUBLE_EQ(report["levels"][2]["play_seconds"].get<double>(), 5.5);
     EXPECT_EQ(report["levels"][0]["scene"], "shop");
+    EXPECT_EQ(report["levels"][0]["falls"], 3);
+    EXPECT_DOUBLE_EQ(report["levels"][0]["steered_still_seconds"].get<double>(), 1.25);
+    EXPECT_EQ(report["levels"][0]["upgrades"], nlohmann::json({{"crowd", 2}, {"time", 4}, {"earnings", 1}}));
+    EXPECT_EQ(report["levels"][1]["falls"], 0);
 }
 
 namespace
@@ -123,6 +133,40 @@ TEST_F(Books, FollowAPlayedLevelAndTheUpgradesBought)
     EXPECT_TRUE(books.AddsUp());
 }
 
+// Through the real start screen and joypad: a leader pushed forward while something holds it stands
+// still while steered for as long as the push lasts; let go, or free to run, it does not.
+TEST_F(Books, CountTheTimeTheLeaderStandsStillWhileSteered)
+{
+    Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, 1);
+    Store().SetInt(GameManager::KEY_FTUE, 1);
+    platform::Object* keeper = Engine().CreateObject("Books");
+    RunRecorder* recorder = keeper->AddComponent<RunRecorder>();
+    Engine().KeepAcrossLoads(keeper);
+    Boot();
+    TapOn(ScreenPart("StartControl"));
+    ASSERT_TRUE(m_engine->RunUntil([&] { return Count("GameStarted") > 0; }, 600));
+    auto* input = Engine().FindSystem<platform::input::InputSystem>();
+    const glm::vec2 thumb = input->ScreenSize() * glm::vec2(0.5f, 0.3f);
+    const glm::vec2 pushed = thumb + glm::vec2(0.0f, 0.25f * input->ScreenSize().y);
+    auto stillSoFar = [&] { return recorder->Ledger().Levels().back().m_steeredStillSeconds; };
+    auto* body = Manager().Player()->GetComponent<platform::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+
+    body->SetIsKinematic(true); // held where it stands
+    input->PlayScript(platform::input::PointerScript().Press(0.0, thumb).Move(0.05, pushed));
+    m_engine->Frames(120);
+    EXPECT_NEAR(stillSoFar(), 2.0, 0.15) << "pushed for two seconds, held";
+    input->PlayScript(platform::input::PointerScript().Release(0.0, pushed));
+    m_engine->Frames(60);
+    EXPECT_NEAR(stillSoFar(), 2.0, 0.15) << "let go";
+
+    body->SetIsKinematic(false);
+    const double before = stillSoFar();
+    input->PlayScript(platform::input::PointerScript().Press(0.0, thumb).Move(0.05, pushed));
+    m_engine->Frames(60);
+    EXPECT_LT(stillSoFar() - before, 0.25) << "running free";
+}
+
 namespace
 {
 std::string ReadFile(const std::filesystem::path& file)
@@ -131,20 +175,25 @@ std::string ReadFile(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int RunAutoplay(const std::filesystem::path& save, const std::filesystem::path& report)
+int RunAutoplay(const std::string& player, const std::filesystem::path& save,
+                const std::filesystem::path& report)
 {
-    const std::string command = std::string("'") + AISLEMOB_BINARY +
-                                "' --headless --autoplay --fixed-dt --seed 7 --seconds 130 --save '" +
-                                save.string() + "' --report '" + report.string() + "' > /dev/null 2>&1";
+    const std::string command = std::string("'") + AISLEMOB_BINARY + "' --headless --autoplay " + player +
+                                " --fixed-dt --seed 7 --seconds 130 --save '" + save.string() +
+                                "' --report '" + report.string() + "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+class AutoplayReport : public testing::TestWithParam<const char*>
+{
+};
 } // namespace
 
-// The command line's autoplay run with a report, twice from an empty save with the same seed: the bot
-// plays the tutorial to its end by the fifteenth delivery, the money adds up, and the report is the
-// same but for the frame times, which are measured on the clock.
-TEST(AutoplayReport, SameSeedSameReport)
+// The command line's autoplay run with a report, twice from an empty save with the same seed, by each
+// bot: it plays the tutorial to its end by the fifteenth delivery, the money adds up, the report
+// names the player, and it is the same but for the frame times, which are measured on the clock.
+TEST_P(AutoplayReport, SameSeedSameReport)
 {
     TempDir dir;
     nlohmann::json first;
@@ -152,9 +201,10 @@ TEST(AutoplayReport, SameSeedSameReport)
     {
         const std::filesystem::path save = dir.m_path / ("save" + std::to_string(run) + ".db");
         const std::filesystem::path report = dir.m_path / ("report" + std::to_string(run) + ".json");
-        ASSERT_EQ(RunAutoplay(save, report), 0);
+        ASSERT_EQ(RunAutoplay(GetParam(), save, report), 0);
         const std::string text = ReadFile(report);
         nlohmann::json json = nlohmann::json::parse(text);
+        EXPECT_EQ(json["player"], GetParam()) << text;
         ASSERT_FALSE(json["levels"].empty()) << text;
         const nlohmann::json& tutorial = json["levels"][0];
         EXPECT_EQ(tutorial["number"], 0) << text;
@@ -171,3 +221,5 @@ TEST(AutoplayReport, SameSeedSameReport)
             EXPECT_EQ(json, first);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Players, AutoplayReport, testing::Values("perfect", "casual"));
