@@ -157,7 +157,7 @@ test('a tap starts the tutorial and a drag with one finger moves the leader', as
   // The same taps with and without the drag, side by side: the leader stays where it stood only
   // without it.
   const play = async (drag) => {
-    const { page, context } = await open('?reset-save&seed=3&seconds=16');
+    const { page, context } = await open('?reset-save&seed=3&seconds=20');
     await logged(page, 'screen: StartScreen');
     await until(page, () => window.aislemob.frames > 10);
     await page.touchscreen.tap(135, 240);
@@ -173,7 +173,9 @@ test('a tap starts the tutorial and a drag with one finger moves the leader', as
         await page.touchscreen.touchMove(135 + 6 * step, 300 - 12 * step);
         await new Promise((resolve) => setTimeout(resolve, 30));
       }
-      await new Promise((resolve) => setTimeout(resolve, 2500));
+      // Held for a number of the game's frames rather than of seconds: a loaded machine draws slowly.
+      const held = await page.evaluate(() => window.aislemob.frames);
+      await until(page, (n) => window.aislemob.frames >= n + 120, held);
       await page.touchscreen.touchEnd();
     }
     const result = await report(page);
