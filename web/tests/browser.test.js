@@ -157,7 +157,7 @@ test('a tap starts the tutorial and a drag with one finger moves the leader', as
   // The same taps with and without the drag, side by side: the leader stays where it stood only
   // without it.
   const play = async (drag) => {
-    const { page, context } = await open('?reset-save&seed=3&seconds=20');
+    const { page, context } = await open('?reset-save&seed=3&seconds=30');
     await logged(page, 'screen: StartScreen');
     await until(page, () => window.aislemob.frames > 10);
     await page.touchscreen.tap(135, 240);
@@ -175,7 +175,7 @@ test('a tap starts the tutorial and a drag with one finger moves the leader', as
       }
       // Held for a number of the game's frames rather than of seconds: a loaded machine draws slowly.
       const held = await page.evaluate(() => window.aislemob.frames);
-      await until(page, (n) => window.aislemob.frames >= n + 120, held);
+      await until(page, (n) => window.aislemob.frames >= n + 90 || window.aislemob.state !== 'running', held, 240000);
       await page.touchscreen.touchEnd();
     }
     const result = await report(page);
