@@ -46,7 +46,6 @@ extern "C" void OnStopSignal(int signal)
     }
     s_stopSignal = signal;
 }
-
 } // namespace
 
 void CatchStopSignals()
@@ -61,6 +60,7 @@ void CatchStopSignals()
 
 namespace
 {
+
 const char* SignalName(int signal)
 {
     switch (signal)
@@ -96,20 +96,49 @@ bool WriteScreenshot(platform::Engine& engine, const std::string& file)
 }
 } // namespace
 
-int Run(const Options& options)
+struct Session::State
 {
+    Options m_options;
+    bool m_headless = false;
+    std::unique_ptr<platform::Engine> m_engine;
+    RunRecorder* m_recorder = nullptr;
+    platform::input::InputSystem* m_recordingInput = nullptr;
+    RunReport m_report;
+    std::string m_player; // who plays, as the report and a recording name them
+    long m_frames = 0;
+    int m_failure = 0; // the exit status of a run that stopped on an error, 0 while none did
+};
+
+Session::Session(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+Session::~Session() = default;
+
+platform::Engine& Session::GetEngine()
+{
+    return *m_state->m_engine;
+}
+
+std::unique_ptr<Session> Session::Start(const Options& options, int& status)
+{
+    status = 0;
+    if (!options.m_logFile.empty() && !platform::Log::OpenFile(options.m_logFile))
+    {
+        status = 1;
+        return nullptr;
+    }
     // SDL would install its own handlers for two of these when video starts; ours cover all three,
     // headless runs too.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CatchStopSignals();
-    if (!options.m_logFile.empty() && !platform::Log::OpenFile(options.m_logFile))
-        return 1;
-    Options effective = options;
-    if (!effective.m_headless && !platform::render::Window::DisplayAvailable())
+    auto state = std::make_unique<State>();
+    state->m_options = options;
+    state->m_headless = options.m_headless;
+    if (!state->m_headless && !platform::render::Window::DisplayAvailable())
     {
         platform::Log::Line("Aisle Mob: no display found, so no window can open; running headless.");
-        effective.m_headless = true;
+        state->m_headless = true;
     }
+    Options effective = options;
+    effective.m_headless = state->m_headless;
 
     platform::Engine::Config config;
     config.m_dataDir = options.m_dataDir.empty() ? std::filesystem::path(AISLEMOB_DATA_DIR)
@@ -139,17 +168,20 @@ int Run(const Options& options)
     catch (const std::runtime_error& e)
     {
         platform::Log::Line(std::string("error: ") + e.what());
-        return 1;
+        status = 1;
+        return nullptr;
     }
     if (!std::filesystem::is_directory(config.m_dataDir))
     {
         platform::Log::Line("data folder not found: " + config.m_dataDir.string());
-        return 1;
+        status = 1;
+        return nullptr;
     }
 
     try
     {
-        platform::Engine engine(config);
+        state->m_engine = std::make_unique<platform::Engine>(config);
+        platform::Engine& engine = *state->m_engine;
         RegisterAllTypes(engine.Types());
 
         std::filesystem::path savePath = options.m_savePath.empty()
@@ -181,9 +213,9 @@ int Run(const Options& options)
             engine.Store().DeleteAll();
         // The window opens where it was left; so the store comes before the systems.
         AddEngineSystems(engine, effective, WindowSettings::Load(engine.Store(), effective));
-        auto* recordingInput = engine.FindSystem<platform::input::InputSystem>();
+        state->m_recordingInput = engine.FindSystem<platform::input::InputSystem>();
         if (!options.m_recordFile.empty())
-            recordingInput->StartRecording(config.m_seed, config.m_frameTime);
+            state->m_recordingInput->StartRecording(config.m_seed, config.m_frameTime);
         if (options.m_level)
         {
             const int level = static_cast<int>(*options.m_level);
@@ -201,48 +233,83 @@ int Run(const Options& options)
                 autoPlayer->PlayCasually(config.m_seed);
             engine.KeepAcrossLoads(bot);
         }
-        RunRecorder* recorder = nullptr;
         if (!options.m_reportFile.empty())
         {
             platform::Object* books = engine.CreateObject("RunRecorder");
-            recorder = books->AddComponent<RunRecorder>();
+            state->m_recorder = books->AddComponent<RunRecorder>();
             engine.KeepAcrossLoads(books);
         }
         // Headless, nobody sees a frame: only the one a screenshot takes is drawn.
-        engine.SetDrawing(!effective.m_headless);
+        engine.SetDrawing(!state->m_headless);
 
         engine.LoadScene(options.m_scene, platform::LoadMode::SINGLE);
+        state->m_player = player;
+        state->m_report.SetPlayer(player);
+    }
+    catch (const platform::LoadError& e)
+    {
+        platform::Log::Line(std::string("data error: ") + e.what());
+        status = 1;
+        return nullptr;
+    }
+    catch (const std::runtime_error& e)
+    {
+        platform::Log::Line(std::string("error: ") + e.what());
+        status = 1;
+        return nullptr;
+    }
+    return std::unique_ptr<Session>(new Session(std::move(state)));
+}
 
-        // A recorded sound is played by a device in real time: the run keeps to it, fixed steps too.
-        const bool paced = !options.m_fixedDt || !options.m_soundFile.empty();
-        long frames = 0;
-        RunReport report;
-        report.SetPlayer(player);
-        while (!s_stopSignal && !engine.QuitRequested())
-        {
-            if (options.m_frames && frames >= *options.m_frames)
-                break;
-            if (options.m_seconds && engine.GetTime().UnscaledNow() >= *options.m_seconds)
-                break;
-            auto start = std::chrono::steady_clock::now();
-            engine.RunFrame();
-            ++frames;
-            if (!options.m_reportFile.empty())
-                report.AddFrame(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count());
-            if (paced && !s_stopSignal)
-                std::this_thread::sleep_until(
-                    start +
-                    std::chrono::duration<double>(1.0 / platform::input::Application::TargetFrameRate()));
-        }
+bool Session::Frame()
+{
+    State& s = *m_state;
+    platform::Engine& engine = *s.m_engine;
+    if (s.m_failure || s_stopSignal || engine.QuitRequested())
+        return false;
+    if (s.m_options.m_frames && s.m_frames >= *s.m_options.m_frames)
+        return false;
+    if (s.m_options.m_seconds && engine.GetTime().UnscaledNow() >= *s.m_options.m_seconds)
+        return false;
+    try
+    {
+        const auto start = std::chrono::steady_clock::now();
+        engine.RunFrame();
+        ++s.m_frames;
+        if (!s.m_options.m_reportFile.empty())
+            s.m_report.AddFrame(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    catch (const platform::LoadError& e)
+    {
+        platform::Log::Line(std::string("data error: ") + e.what());
+        s.m_failure = 1;
+        return false;
+    }
+    catch (const std::runtime_error& e)
+    {
+        platform::Log::Line(std::string("error: ") + e.what());
+        s.m_failure = 1;
+        return false;
+    }
+    return !s_stopSignal;
+}
 
+int Session::Finish()
+{
+    State& s = *m_state;
+    if (s.m_failure)
+        return s.m_failure;
+    platform::Engine& engine = *s.m_engine;
+    try
+    {
         // One quit path, however the run ends: the last frame has finished.
         if (s_stopSignal)
             platform::Log::Line(std::string("quit: ") + SignalName(s_stopSignal));
-        if (!options.m_screenshot.empty() && !engine.IsDrawing())
+        if (!s.m_options.m_screenshot.empty() && !engine.IsDrawing())
             engine.DrawNow();
-        const bool shot = options.m_screenshot.empty() || WriteScreenshot(engine, options.m_screenshot);
+        const bool shot =
+            s.m_options.m_screenshot.empty() || WriteScreenshot(engine, s.m_options.m_screenshot);
         // The pause and quit notices, once (closing the window or Esc has sent them already).
         if (auto* input = engine.FindSystem<platform::input::InputSystem>())
             input->Quit();
@@ -265,17 +332,18 @@ int Run(const Options& options)
             platform::Log::Line("error: save " + engine.Store().Path().string() +
                                 ": the latest changes could not be written and are lost");
         engine.Store().Save();
-        if (recorder)
-            report.SetLedger(&recorder->Close());
-        const bool reported = options.m_reportFile.empty() || report.Write(engine, options.m_reportFile);
+        if (s.m_recorder)
+            s.m_report.SetLedger(&s.m_recorder->Close());
+        const bool reported =
+            s.m_options.m_reportFile.empty() || s.m_report.Write(engine, s.m_options.m_reportFile);
         bool recorded = true;
-        if (!options.m_recordFile.empty())
+        if (!s.m_options.m_recordFile.empty())
         {
-            platform::input::InputRecording recording = *recordingInput->Recording();
-            recording.m_player = player;
-            recorded = recording.Write(options.m_recordFile);
+            platform::input::InputRecording recording = *s.m_recordingInput->Recording();
+            recording.m_player = s.m_player;
+            recorded = recording.Write(s.m_options.m_recordFile);
         }
-        platform::Log::Line("ran " + std::to_string(frames) + " frames");
+        platform::Log::Line("ran " + std::to_string(s.m_frames) + " frames");
         return shot && reported && recorded && saved && !platform::Log::FileFailed() ? 0 : 1;
     }
     catch (const platform::LoadError& e)
@@ -288,6 +356,31 @@ int Run(const Options& options)
         platform::Log::Line(std::string("error: ") + e.what());
         return 1;
     }
+}
+
+int Run(const Options& options)
+{
+    int status = 0;
+    std::unique_ptr<Session> session = Session::Start(options, status);
+    if (!session)
+        return status;
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame; this returns at once.
+    return RunInBrowser(std::move(session), !options.m_fixedDt);
+#else
+    // A recorded sound is played by a device in real time: the run keeps to it, fixed steps too.
+    const bool paced = !options.m_fixedDt || !options.m_soundFile.empty();
+    for (;;)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (!session->Frame())
+            break;
+        if (paced && !s_stopSignal)
+            std::this_thread::sleep_until(
+                start + std::chrono::duration<double>(1.0 / platform::input::Application::TargetFrameRate()));
+    }
+    return session->Finish();
+#endif
 }
 
 } // namespace app

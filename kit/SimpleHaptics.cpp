@@ -50,6 +50,13 @@ void SimpleHaptics::SupportCheck()
     {
         s_supported = DeviceSupportsHaptic();
         s_supportCheckDone = true;
+        // A device that vibrates has a generator for every kind, named by the kind.
+        if (s_supported)
+            for (int kind = 0; kind <= static_cast<int>(Type::BURST); ++kind)
+            {
+                HapticFeedback::_instantiateFeedbackGenerator(kind);
+                s_haptics.emplace(static_cast<Type>(kind), HapticFeedback(kind));
+            }
     }
 }
 

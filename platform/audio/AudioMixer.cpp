@@ -15,7 +15,8 @@ void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> keys,
     if (!j.is_object())
         ctx.Fail("expected " + what);
     for (auto& [key, value] : j.items())
-        if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
+        if (std::find_if(keys.begin(), keys.end(), [&name = key](const char* k) { return name == k; }) ==
+            keys.end())
             ctx.Fail("unknown key \"" + key + "\" in " + what);
 }
 

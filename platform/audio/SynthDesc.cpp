@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,21 @@ namespace platform::audio
 
 namespace
 {
+// The whole of text as a number, whatever the locale.
+bool ParseNumber(const std::string& text, double& value)
+{
+#if defined(__cpp_lib_to_chars)
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+#else
+    // A standard library without floating-point from_chars (the browser build's).
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> std::noskipws >> value;
+    return !in.fail() && in.peek() == std::char_traits<char>::eof();
+#endif
+}
+
 constexpr double PI = 3.14159265358979323846;
 constexpr double MIN_RAMP = 0.001; // shortest attack and release: a sharper edge clicks
 constexpr double MAX_DURATION = 600.0;
@@ -36,7 +52,8 @@ void CheckObject(const json& j, const std::string& where, std::initializer_list<
     if (!j.is_object())
         Fail(where, "expected an object");
     for (auto& [key, value] : j.items())
-        if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
+        if (std::find_if(keys.begin(), keys.end(), [&name = key](const char* k) { return name == k; }) ==
+            keys.end())
             Fail(At(where, key), "unknown key");
 }
 
@@ -230,8 +247,7 @@ void ReadSequence(const json& j, const std::string& where, std::vector<Note>& ou
                     f = named;
                 else
                 {
-                    auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), f);
-                    if (ec != std::errc() || end != item.data() + item.size())
+                    if (!ParseNumber(item, f))
                         f = 0.0;
                 }
                 f *= transpose;

@@ -42,7 +42,7 @@ private:
 };
 } // namespace
 
-std::suspend_always Sequence::promise_type::await_transform(WaitSeconds w)
+coro::suspend_always Sequence::promise_type::await_transform(WaitSeconds w)
 {
     m_wait = Wait::SCALED;
     m_until = DueTime(m_scheduler->m_scaledClock, w.m_seconds);
@@ -50,7 +50,7 @@ std::suspend_always Sequence::promise_type::await_transform(WaitSeconds w)
     return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(WaitUnscaledSeconds w)
+coro::suspend_always Sequence::promise_type::await_transform(WaitUnscaledSeconds w)
 {
     m_wait = Wait::UNSCALED;
     m_until = DueTime(m_scheduler->m_unscaledClock, w.m_seconds);
@@ -65,7 +65,7 @@ Sequence::promise_type::FrameAwaiter Sequence::promise_type::await_transform(Wai
     return FrameAwaiter{{}, &m_scheduler->m_step};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(WaitSequence w)
+coro::suspend_always Sequence::promise_type::await_transform(WaitSequence w)
 {
     m_wait = Wait::SEQUENCE;
     m_awaited = w.m_id;
@@ -73,7 +73,7 @@ std::suspend_always Sequence::promise_type::await_transform(WaitSequence w)
     return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(Sequence child)
+coro::suspend_always Sequence::promise_type::await_transform(Sequence child)
 {
     Component* owner = m_hasOwner ? m_owner : nullptr;
     SequenceId id = m_scheduler->Start(std::move(child), owner);

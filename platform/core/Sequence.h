@@ -2,7 +2,7 @@
 
 #include "platform/core/Ref.h"
 
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -67,24 +67,24 @@ public:
 
         Sequence get_return_object()
         {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { m_error = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitSeconds w);
-        std::suspend_always await_transform(WaitUnscaledSeconds w);
-        struct FrameAwaiter : std::suspend_always
+        coro::suspend_always await_transform(WaitSeconds w);
+        coro::suspend_always await_transform(WaitUnscaledSeconds w);
+        struct FrameAwaiter : coro::suspend_always
         {
             const double* m_step;
             float await_resume() const noexcept { return static_cast<float>(*m_step); }
         };
         FrameAwaiter await_transform(WaitFrame);
-        std::suspend_always await_transform(WaitSequence w);
+        coro::suspend_always await_transform(WaitSequence w);
         // co_await of a sequence value starts it beside this one (same owner) and waits for its end.
-        std::suspend_always await_transform(Sequence child);
+        coro::suspend_always await_transform(Sequence child);
     };
 
     Sequence() = default;
@@ -94,7 +94,7 @@ public:
     ~Sequence();
 
     explicit operator bool() const { return static_cast<bool>(m_handle); }
-    std::coroutine_handle<promise_type> Release()
+    coro::coroutine_handle<promise_type> Release()
     {
         auto h = m_handle;
         m_handle = nullptr;
@@ -102,8 +102,8 @@ public:
     }
 
 private:
-    explicit Sequence(std::coroutine_handle<promise_type> h) : m_handle(h) {}
-    std::coroutine_handle<promise_type> m_handle;
+    explicit Sequence(coro::coroutine_handle<promise_type> h) : m_handle(h) {}
+    coro::coroutine_handle<promise_type> m_handle;
 };
 
 // Runs every started sequence of the engine. Owned sequences end with their owner's object.
@@ -130,7 +130,7 @@ private:
     struct Entry
     {
         SequenceId m_id;
-        std::coroutine_handle<Sequence::promise_type> m_handle;
+        coro::coroutine_handle<Sequence::promise_type> m_handle;
         Ref<Component> m_owner;
         bool m_hasOwner = false;
         bool m_stopped = false;

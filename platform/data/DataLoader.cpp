@@ -348,8 +348,8 @@ ObjectDesc DataLoader::ParseObject(const nlohmann::json& j, const std::string& f
     static const char* const KEYS[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                        "scale", "components", "children", "template", "overrides"};
     for (auto& [key, value] : j.items())
-        if (std::find_if(std::begin(KEYS), std::end(KEYS), [&](const char* k) { return key == k; }) ==
-            std::end(KEYS))
+        if (std::find_if(std::begin(KEYS), std::end(KEYS),
+                         [&name = key](const char* k) { return name == k; }) == std::end(KEYS))
             throw LoadError(file, path, key, "unknown field of an object");
 
     LoadContext ctx;

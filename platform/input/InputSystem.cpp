@@ -218,7 +218,12 @@ void InputSystem::HandleKey(const SDL_KeyboardEvent& key)
         return;
     const SDL_Keycode code = key.keysym.sym;
     if (code == SDLK_ESCAPE)
+    {
+        // The desktop window quits; a page is left through its browser, where Esc ends fullscreen.
+#ifndef __EMSCRIPTEN__
         Quit();
+#endif
+    }
     else if (code == SDLK_F11 ||
              ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)))
     {

@@ -71,9 +71,11 @@ public:
     void Quit();
 
     void PollInput() override;
+    // The app going to the background (true) and coming back: the pause notices, each change once.
+    // Window focus and minimising call it; so does the page when it is hidden and shown.
+    void SetPaused(bool paused);
 
 private:
-    void SetPaused(bool paused);
     void HandleKey(const SDL_KeyboardEvent& key);
     void RefreshScreenSize();
     glm::vec2 FromWindow(uint32_t windowId, float x, float y, bool normalized) const;

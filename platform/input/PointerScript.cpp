@@ -183,8 +183,9 @@ PointerScript PointerScript::FromJson(const nlohmann::json& json, const std::str
         std::string action;
         for (auto& [key, value] : step.items())
         {
-            bool isAction = std::find_if(std::begin(ACTIONS), std::end(ACTIONS),
-                                         [&](const char* a) { return key == a; }) != std::end(ACTIONS);
+            bool isAction =
+                std::find_if(std::begin(ACTIONS), std::end(ACTIONS),
+                             [&name = key](const char* a) { return name == a; }) != std::end(ACTIONS);
             if (isAction)
             {
                 if (!action.empty())

@@ -3,6 +3,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/DirectionalLight.h"
+#include "platform/render/Gl.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/ShaderProgram.h"
@@ -10,7 +11,6 @@
 #include "platform/render/Window.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -163,7 +163,8 @@ void Renderer::CreateResources()
     glGenFramebuffers(1, &m_shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, m_window->FrameTarget());
 }
@@ -392,7 +393,9 @@ void Renderer::Render()
         m_instanceCapacity = std::max({bytes, m_instanceCapacity, sizeof(Instance) * 256});
         // Orphaned every frame so the driver need not wait for the previous frame's draws.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
+        // Nothing to upload is no call: WebGL reads a length of 0 as "the rest of the source".
+        if (bytes > 0)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);

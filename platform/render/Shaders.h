@@ -6,7 +6,20 @@
 namespace platform::render::shaders
 {
 
-inline constexpr const char* INSTANCE_INPUTS = R"(#version 330 core
+// Put before every stage's source by ShaderProgram: the one language both targets take, GLSL 3.30
+// on the desktop and GLSL ES 3.00 (WebGL 2) in the browser, which also needs its precisions named.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* VERSION_HEADER = R"(#version 300 es
+precision highp float;
+precision highp int;
+precision highp sampler2D;
+precision highp sampler2DShadow;
+)";
+#else
+inline constexpr const char* VERSION_HEADER = "#version 330 core\n";
+#endif
+
+inline constexpr const char* INSTANCE_INPUTS = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 a_model;
@@ -36,7 +49,7 @@ void main()
 }
 )";
 
-inline constexpr const char* LIT_FRAGMENT = R"(#version 330 core
+inline constexpr const char* LIT_FRAGMENT = R"(
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColour;
 uniform vec3 u_skyColour;
@@ -126,7 +139,7 @@ void main()
 }
 )";
 
-inline constexpr const char* SILHOUETTE_FRAGMENT = R"(#version 330 core
+inline constexpr const char* SILHOUETTE_FRAGMENT = R"(
 uniform float u_alpha;
 in vec3 v_colour;
 out vec4 o_colour;
@@ -144,7 +157,7 @@ void main()
 }
 )";
 
-inline constexpr const char* SHADOW_FRAGMENT = R"(#version 330 core
+inline constexpr const char* SHADOW_FRAGMENT = R"(
 void main() {}
 )";
 

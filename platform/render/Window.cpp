@@ -1,14 +1,14 @@
 #include "platform/render/Window.h"
 
 #include "platform/camera/Camera.h"
-#include "platform/core/Log.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/ui/PlayArea.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cstring>
-#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 #include <stdexcept>
 
@@ -104,9 +104,16 @@ Window::Window(Config config) : m_config(std::move(config))
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Depth and multisampling live in the frame target, not in the window's own buffer.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -228,9 +235,16 @@ void Window::ResizeTargets(glm::ivec2 size)
         glBindRenderbuffer(GL_RENDERBUFFER, buffer);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, m_frameSize.x, m_frameSize.y);
     };
+    // A multisampled frame is blitted to the window only into the same format: WebGL's canvas has no
+    // alpha (SDL asks for none), so there the frame has none either.
+#ifdef __EMSCRIPTEN__
+    const GLenum colourFormat = GL_RGB8;
+#else
+    const GLenum colourFormat = GL_RGBA8;
+#endif
     glGenFramebuffers(1, &m_msaaFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
-    makeBuffer(m_msaaColour, GL_RGBA8, m_samples);
+    makeBuffer(m_msaaColour, colourFormat, m_samples);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msaaColour);
     makeBuffer(m_msaaDepth, GL_DEPTH24_STENCIL8, m_samples);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_msaaDepth);
@@ -238,7 +252,7 @@ void Window::ResizeTargets(glm::ivec2 size)
         throw std::runtime_error("the frame target cannot be created");
     glGenFramebuffers(1, &m_resolveFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFramebuffer);
-    makeBuffer(m_resolveColour, GL_RGBA8, 0);
+    makeBuffer(m_resolveColour, colourFormat, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveColour);
     glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFramebuffer);
 }

@@ -1,11 +1,11 @@
 #include "platform/ui/UiRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/ui/GlyphAtlas.h"
 
 #include <cstddef>
-#include <epoxy/gl.h>
 #include <stdexcept>
 #include <string>
 
@@ -14,7 +14,7 @@ namespace platform::ui
 
 namespace
 {
-const char* const VERTEX_SHADER = R"(#version 330 core
+const char* const VERTEX_SHADER = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
@@ -35,7 +35,7 @@ void main()
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(#version 330 core
+const char* const FRAGMENT_SHADER = R"(
 in vec2 v_uv;
 in vec4 v_colour;
 in vec4 v_shape;
