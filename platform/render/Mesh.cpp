@@ -53,15 +53,19 @@ Mesh Mesh::Build(Shape shape, Detail detail)
         break;
     case Shape::ROUNDED_BOX:
         m.AddRoundedBox(0.12f, fine ? 3 : 1);
+        m.m_curveRadius = 0.12f;
         break;
     case Shape::SPHERE:
         m.AddSphere(slices, stacks, 0.0f);
+        m.m_curveRadius = 0.5f;
         break;
     case Shape::CAPSULE:
         m.AddSphere(slices, stacks, 0.5f);
+        m.m_curveRadius = 0.5f;
         break;
     case Shape::CYLINDER:
         m.AddCylinder(slices);
+        m.m_curveRadius = 0.5f;
         break;
     case Shape::PLANE:
         m.AddPlane();
@@ -199,7 +203,10 @@ void Mesh::AddPlane()
 void Mesh::Finish()
 {
     for (const Vertex& v : m_vertices)
+    {
         m_boundingRadius = std::max(m_boundingRadius, glm::length(v.m_position));
+        m_halfExtents = glm::max(m_halfExtents, glm::abs(v.m_position));
+    }
 }
 
 } // namespace platform::render

@@ -45,6 +45,11 @@ public:
     const std::vector<uint32_t>& Indices() const { return m_indices; }
     // Radius of the sphere around the origin that holds every vertex.
     float BoundingRadius() const { return m_boundingRadius; }
+    // The radius of its most rounded part, at its largest (0 for flat shapes): how far a facet's edge
+    // strays from the true curve scales with it.
+    float CurveRadius() const { return m_curveRadius; }
+    // Half the size of the box around the origin that holds every vertex, along each axis.
+    const glm::vec3& HalfExtents() const { return m_halfExtents; }
 
 private:
     static Mesh Build(Shape shape, Detail detail);
@@ -58,6 +63,8 @@ private:
     std::vector<Vertex> m_vertices;
     std::vector<uint32_t> m_indices;
     float m_boundingRadius = 0.0f;
+    float m_curveRadius = 0.0f;
+    glm::vec3 m_halfExtents{0.0f};
 };
 
 } // namespace platform::render

@@ -24,8 +24,15 @@ namespace
 constexpr int SHADOW_MAP_SIZE = 2048;
 constexpr glm::vec4 MISSING_MATERIAL{0.8f, 0.8f, 0.8f, 1.0f};
 
-// Above this size on screen (radius in pixels) curved shapes are drawn finely tessellated.
+// Curved shapes are tessellated by the size on screen of their most rounded part (radius in pixels):
+// finely above the first size, roughly below the second, so that an outline keeps within about a
+// pixel of the true curve and the small parts (hands, limbs) are not drawn with facets of a pixel or
+// two, each shaded as a whole block of pixels.
 constexpr float FINE_RADIUS_PIXELS = 36.0f;
+constexpr float ROUGH_RADIUS_PIXELS = 10.0f;
+// In the shadow map, by the same radius in texels: the coarse mesh above this size, the rough one
+// below (the shadows are soft).
+constexpr float ROUGH_RADIUS_TEXELS = 12.0f;
 
 // How far (world units, along the view ray) a part of a renderer that shows when hidden must lie
 // behind what covers it to be tinted; and how the tint looks.
@@ -34,21 +41,36 @@ constexpr float SEE_THROUGH_ALPHA = 0.65f;
 constexpr float SEE_THROUGH_LIFT = 0.1f;
 constexpr float SEE_THROUGH_RIM = 0.55f;
 
-// The order of a mesh's instances in the instance buffer: the plain renderers, then those that show
-// when hidden (SHOWN_*, in view and opaque).
-enum Group
+// Larger than this (bounding radius, world units) a renderer is backdrop: a floor or a long wall,
+// which most of the rest stands in front of.
+constexpr float BACKDROP_RADIUS = 4.0f;
+
+// Around the part of the shadow map the view looks up, the texels its filter reads beyond the point.
+constexpr float SHADOW_FILTER_TEXELS = 3.0f;
+
+// The order of a mesh's instances in the instance buffer: copies of the shadow casters, then those in
+// view, plain and showing when hidden; each kind by detail.
+enum Kind
 {
-    FINE,
-    FINE_CASTER,
-    HIDDEN_CASTER,
-    COARSE_CASTER,
-    COARSE,
-    SHOWN_FINE,
-    SHOWN_FINE_CASTER,
-    SHOWN_COARSE_CASTER,
-    SHOWN_COARSE,
-    GROUP_COUNT,
+    CASTER,
+    PLAIN,
+    SHOWN,
+    KIND_COUNT,
 };
+
+Mesh::Detail DetailFor(float radiusPixels)
+{
+    if (radiusPixels > FINE_RADIUS_PIXELS)
+        return Mesh::Detail::FINE;
+    return radiusPixels > ROUGH_RADIUS_PIXELS ? Mesh::Detail::COARSE : Mesh::Detail::ROUGH;
+}
+
+// How far a lit point is pushed along its normal before its shadow is looked up, so that lit faces do
+// not shadow themselves.
+float NormalOffset(float shadowDistance)
+{
+    return shadowDistance / SHADOW_MAP_SIZE * 1.5f;
+}
 
 double ThreadMilliseconds()
 {
@@ -85,7 +107,7 @@ bool SphereInside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centr
 Renderer::Renderer(Window* window) : m_window(window)
 {
     static_assert(sizeof(Instance) == 29 * sizeof(float));
-    static_assert(GROUPS == GROUP_COUNT);
+    static_assert(GROUPS == KIND_COUNT * Mesh::DETAIL_COUNT);
     if (m_window)
     {
         m_context = m_window->KeepContext();
@@ -189,7 +211,7 @@ Renderer::Light Renderer::FindLight() const
     return light;
 }
 
-glm::mat4 Renderer::FitShadow(const View& view, const Light& light) const
+Renderer::Shadow Renderer::FitShadow(const View& view, const Light& light) const
 {
     // A sphere around the visible part of the view up to the shadow distance; its size does not change
     // as the camera turns, and its centre moves in whole shadow-map texels, so shadows do not shimmer.
@@ -223,17 +245,33 @@ glm::mat4 Renderer::FitShadow(const View& view, const Light& light) const
     glm::vec2 snap = (glm::round(glm::vec2(origin)) - glm::vec2(origin)) * (2.0f / SHADOW_MAP_SIZE);
     projection[3][0] += snap.x;
     projection[3][1] += snap.y;
-    return projection * lightView;
+    Shadow shadow;
+    shadow.m_matrix = projection * lightView;
+    // The sphere's square is wider than the view needs: only the view's own outline in the light
+    // (a portrait view's is narrow) is drawn.
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (const glm::vec3& c : corners)
+    {
+        const glm::vec2 p(shadow.m_matrix * glm::vec4(c, 1.0f));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    shadow.m_reach = glm::vec4(low, high);
+    return shadow;
 }
 
-void Renderer::Gather(const View& view, const Light& light, const glm::mat4& lightMatrix)
+void Renderer::Gather(const View& view, const Light& light, Shadow& shadow)
 {
     for (auto& mesh : m_sorting)
         for (auto& group : mesh)
             group.clear();
     m_blended.clear();
     const auto viewPlanes = FrustumPlanes(view.m_projection * view.m_view);
-    const auto lightPlanes = FrustumPlanes(lightMatrix);
+    const auto lightPlanes = FrustumPlanes(shadow.m_matrix);
+    // The light's projection scales x and y alike (it is orthographic and square).
+    const float lightScale = glm::length(glm::vec3(shadow.m_matrix[0]));
+    // In the light, what is in view: the shadow map is looked up only there.
+    glm::vec2 seenLow(1e9f), seenHigh(-1e9f);
 
     auto add = [&](Mesh::Shape shape, const glm::mat4& model, const glm::vec4& colour, bool castShadows,
                    bool showWhenHidden)
@@ -241,30 +279,55 @@ void Renderer::Gather(const View& view, const Light& light, const glm::mat4& lig
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                       glm::length(glm::vec3(model[2]))});
         const glm::vec3 centre(model[3]);
-        const float radius = Mesh::BuiltIn(shape).BoundingRadius() * scale;
+        const Mesh& mesh = Mesh::BuiltIn(shape);
+        const float radius = mesh.BoundingRadius() * scale;
+        const float curve = mesh.CurveRadius() * scale;
         const bool visible = SphereInside(viewPlanes, centre, radius);
         const bool opaque = colour.a >= 0.999f;
-        const bool caster =
-            opaque && castShadows && light.m_shadows && SphereInside(lightPlanes, centre, radius);
+        bool caster = opaque && castShadows && light.m_shadows && SphereInside(lightPlanes, centre, radius);
+        if (caster)
+        {
+            const glm::vec2 at(shadow.m_matrix * glm::vec4(centre, 1.0f));
+            const float r = radius * lightScale;
+            caster = at.x + r >= shadow.m_reach.x && at.y + r >= shadow.m_reach.y &&
+                     at.x - r <= shadow.m_reach.z && at.y - r <= shadow.m_reach.w;
+        }
         if (!visible && !caster)
             return;
-        const float depth = glm::dot(centre - view.m_position, view.m_forward);
-        const bool fine = depth <= view.m_near || radius * view.m_pixelsPerUnit / depth > FINE_RADIUS_PIXELS;
-        const Mesh::Detail detail = fine ? Mesh::Detail::FINE : Mesh::Detail::COARSE;
         Instance instance{model, glm::inverseTranspose(glm::mat3(model)), colour};
+        auto& groups = m_sorting[static_cast<int>(shape)];
+        if (caster)
+        {
+            // Shadows are soft: never the fine mesh.
+            const bool rough = curve * lightScale * 0.5f * SHADOW_MAP_SIZE <= ROUGH_RADIUS_TEXELS;
+            const Mesh::Detail detail = rough ? Mesh::Detail::ROUGH : Mesh::Detail::COARSE;
+            groups[CASTER * Mesh::DETAIL_COUNT + static_cast<int>(detail)].push_back({0.0f, false, instance});
+        }
+        if (!visible)
+            return;
+        if (light.m_shadows)
+        {
+            // Its box in the light.
+            const glm::mat4 inLight = shadow.m_matrix * model;
+            const glm::vec3& half = mesh.HalfExtents();
+            const glm::vec2 middle(inLight[3]);
+            const glm::vec2 extent = glm::abs(glm::vec2(inLight[0])) * half.x +
+                                     glm::abs(glm::vec2(inLight[1])) * half.y +
+                                     glm::abs(glm::vec2(inLight[2])) * half.z;
+            seenLow = glm::min(seenLow, middle - extent);
+            seenHigh = glm::max(seenHigh, middle + extent);
+        }
+        const float depth = glm::dot(centre - view.m_position, view.m_forward);
+        const Mesh::Detail detail =
+            depth <= view.m_near ? Mesh::Detail::FINE : DetailFor(curve * view.m_pixelsPerUnit / depth);
         if (!opaque)
         {
             m_blended.push_back({depth, shape, detail, instance});
             return;
         }
-        Group group = HIDDEN_CASTER;
-        if (visible && fine)
-            group =
-                showWhenHidden ? (caster ? SHOWN_FINE_CASTER : SHOWN_FINE) : (caster ? FINE_CASTER : FINE);
-        else if (visible)
-            group = showWhenHidden ? (caster ? SHOWN_COARSE_CASTER : SHOWN_COARSE)
-                                   : (caster ? COARSE_CASTER : COARSE);
-        m_sorting[static_cast<int>(shape)][group].push_back(instance);
+        const int kind = showWhenHidden ? SHOWN : PLAIN;
+        groups[kind * Mesh::DETAIL_COUNT + static_cast<int>(detail)].push_back(
+            {depth, radius > BACKDROP_RADIUS, instance});
     };
 
     Engine& engine = Engine::Current();
@@ -288,44 +351,67 @@ void Renderer::Gather(const View& view, const Light& light, const glm::mat4& lig
         }
     }
 
+    // The part of the map looked up: what is in view, up to the shadow distance, with the push along
+    // the normal; and around it what a lookup reads. In texels.
+    const float offset = NormalOffset(light.m_shadowDistance) * lightScale * 0.5f * SHADOW_MAP_SIZE + 1.0f;
+    const glm::vec2 low = glm::max(seenLow, glm::vec2(shadow.m_reach));
+    const glm::vec2 high = glm::min(seenHigh, glm::vec2(shadow.m_reach.z, shadow.m_reach.w));
+    shadow.m_drawn = glm::ivec4(0);
+    if (light.m_shadows && low.x < high.x && low.y < high.y)
+    {
+        const glm::vec2 lookedLow = (low * 0.5f + 0.5f) * static_cast<float>(SHADOW_MAP_SIZE) - offset;
+        const glm::vec2 lookedHigh = (high * 0.5f + 0.5f) * static_cast<float>(SHADOW_MAP_SIZE) + offset;
+        shadow.m_looked = glm::vec4(lookedLow, lookedHigh) / static_cast<float>(SHADOW_MAP_SIZE);
+        const glm::ivec2 first =
+            glm::clamp(glm::ivec2(glm::floor(lookedLow - SHADOW_FILTER_TEXELS)), 0, SHADOW_MAP_SIZE);
+        const glm::ivec2 last =
+            glm::clamp(glm::ivec2(glm::ceil(lookedHigh + SHADOW_FILTER_TEXELS)), 0, SHADOW_MAP_SIZE);
+        shadow.m_drawn = glm::ivec4(first, last - first);
+    }
+
     m_instances.clear();
     m_shadowBatches.clear();
     m_opaqueBatches.clear();
     m_shownBatches.clear();
     m_blendedBatches.clear();
-    // The tint is drawn once per pixel, by the first instance to reach it: nearest first, so that
-    // of two hidden parts one behind the other the front one shows.
-    auto nearer = [&](const Instance& a, const Instance& b)
-    {
-        return glm::dot(glm::vec3(a.m_model[3]) - view.m_position, view.m_forward) <
-               glm::dot(glm::vec3(b.m_model[3]) - view.m_position, view.m_forward);
-    };
+    // Nearest first, the backdrop last: what stands in front is drawn before what it hides, so most
+    // hidden pixels fail the depth test before they are shaded. The tint is drawn once per pixel, by
+    // the first instance to reach it: nearest first too, so that of two hidden parts one behind the
+    // other the front one shows.
+    auto nearer = [](const Sorted& a, const Sorted& b)
+    { return a.m_backdrop != b.m_backdrop ? b.m_backdrop : a.m_depth < b.m_depth; };
     for (int i = 0; i < Mesh::SHAPE_COUNT; ++i)
     {
         const auto shape = static_cast<Mesh::Shape>(i);
-        auto& groups = m_sorting[i];
-        for (int g = SHOWN_FINE; g < GROUP_COUNT; ++g)
-            std::sort(groups[g].begin(), groups[g].end(), nearer);
-        std::array<int, GROUP_COUNT + 1> start{};
-        start[0] = static_cast<int>(m_instances.size());
-        for (int g = 0; g < GROUP_COUNT; ++g)
+        for (int g = 0; g < GROUPS; ++g)
         {
-            m_instances.insert(m_instances.end(), groups[g].begin(), groups[g].end());
-            start[g + 1] = static_cast<int>(m_instances.size());
+            std::vector<Sorted>& group = m_sorting[i][g];
+            const int kind = g / Mesh::DETAIL_COUNT;
+            const auto detail = static_cast<Mesh::Detail>(g % Mesh::DETAIL_COUNT);
+            if (kind != CASTER)
+                std::sort(group.begin(), group.end(), nearer);
+            for (size_t first = 0; first < group.size();)
+            {
+                size_t end = first;
+                while (end < group.size() && group[end].m_backdrop == group[first].m_backdrop)
+                    m_instances.push_back(group[end++].m_instance);
+                const Batch batch{shape,
+                                  detail,
+                                  static_cast<int>(m_instances.size() - (end - first)),
+                                  static_cast<int>(end - first),
+                                  kind == SHOWN,
+                                  group[first].m_backdrop,
+                                  group[first].m_depth};
+                (kind == CASTER ? m_shadowBatches : m_opaqueBatches).push_back(batch);
+                if (batch.m_shown)
+                    m_shownBatches.push_back(batch);
+                first = end;
+            }
         }
-        auto batch = [&](std::vector<Batch>& list, Mesh::Detail detail, int from, int to)
-        {
-            if (start[to] > start[from])
-                list.push_back({shape, detail, start[from], start[to] - start[from]});
-        };
-        // Shadows are soft and small: the coarse mesh does for every caster.
-        batch(m_shadowBatches, Mesh::Detail::COARSE, FINE_CASTER, COARSE);
-        batch(m_shadowBatches, Mesh::Detail::COARSE, SHOWN_FINE_CASTER, SHOWN_COARSE);
-        batch(m_opaqueBatches, Mesh::Detail::FINE, FINE, HIDDEN_CASTER);
-        batch(m_opaqueBatches, Mesh::Detail::COARSE, COARSE_CASTER, SHOWN_FINE);
-        batch(m_shownBatches, Mesh::Detail::FINE, SHOWN_FINE, SHOWN_COARSE_CASTER);
-        batch(m_shownBatches, Mesh::Detail::COARSE, SHOWN_COARSE_CASTER, GROUP_COUNT);
     }
+    std::sort(m_opaqueBatches.begin(), m_opaqueBatches.end(),
+              [](const Batch& a, const Batch& b)
+              { return a.m_backdrop != b.m_backdrop ? b.m_backdrop : a.m_depth < b.m_depth; });
     std::stable_sort(m_blended.begin(), m_blended.end(),
                      [](const Blended& a, const Blended& b) { return a.m_depth > b.m_depth; });
     for (const Blended& b : m_blended)
@@ -383,9 +469,9 @@ void Renderer::Render()
     if (viewed)
     {
         const Light light = FindLight();
-        const glm::mat4 lightMatrix = light.m_shadows ? FitShadow(view, light) : glm::mat4(1.0f);
+        Shadow shadow = light.m_shadows ? FitShadow(view, light) : Shadow{};
         const double gatherStart = ThreadMilliseconds();
-        Gather(view, light, lightMatrix);
+        Gather(view, light, shadow);
         m_stats.m_gatherMilliseconds = ThreadMilliseconds() - gatherStart;
 
         glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
@@ -404,22 +490,26 @@ void Renderer::Render()
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
 
-        const bool shadows = light.m_shadows && !m_shadowBatches.empty();
+        const bool shadows =
+            light.m_shadows && !m_shadowBatches.empty() && shadow.m_drawn.z > 0 && shadow.m_drawn.w > 0;
         if (shadows)
         {
             glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
             glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(shadow.m_drawn.x, shadow.m_drawn.y, shadow.m_drawn.z, shadow.m_drawn.w);
             glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.5f, 3.0f);
             m_shadowProgram->Use();
-            m_shadowProgram->Set("u_lightViewProjection", lightMatrix);
+            m_shadowProgram->Set("u_lightViewProjection", shadow.m_matrix);
             for (const Batch& b : m_shadowBatches)
             {
                 Draw(b);
                 m_stats.m_shadowCasters += b.m_count;
             }
             glDisable(GL_POLYGON_OFFSET_FILL);
+            glDisable(GL_SCISSOR_TEST);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
         }
 
@@ -437,8 +527,9 @@ void Renderer::Render()
         glFrontFace(GL_CW);
         m_litProgram->Use();
         m_litProgram->Set("u_viewProjection", view.m_projection * view.m_view);
-        m_litProgram->Set("u_lightViewProjection", lightMatrix);
-        m_litProgram->Set("u_normalOffset", light.m_shadowDistance / SHADOW_MAP_SIZE * 1.5f);
+        m_litProgram->Set("u_lightViewProjection", shadow.m_matrix);
+        m_litProgram->Set("u_shadowArea", shadow.m_looked);
+        m_litProgram->Set("u_normalOffset", NormalOffset(light.m_shadowDistance));
         m_litProgram->Set("u_lightDirection", light.m_direction);
         m_litProgram->Set("u_lightColour", light.m_colour);
         m_litProgram->Set("u_skyColour", light.m_sky);
@@ -450,26 +541,28 @@ void Renderer::Render()
         m_litProgram->Set("u_shadowMap", 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_shadowMap);
-        for (const Batch& b : m_opaqueBatches)
-        {
-            Draw(b);
-            m_stats.m_instances += b.m_count;
-        }
-        // Drawn after all other opaque surfaces, so the stencil is 1 exactly where one of them is the
-        // nearest surface.
-        if (!m_shownBatches.empty())
+        // Where one that shows when hidden is the nearest surface the stencil ends as 1, whatever the
+        // order of the draws.
+        const bool marking = !m_shownBatches.empty();
+        if (marking)
         {
             glEnable(GL_STENCIL_TEST);
             glStencilMask(0xFF);
-            glStencilFunc(GL_ALWAYS, 1, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-            for (const Batch& b : m_shownBatches)
-            {
-                Draw(b);
-                m_stats.m_instances += b.m_count;
-            }
-            glDisable(GL_STENCIL_TEST);
         }
+        int mark = -1;
+        for (const Batch& b : m_opaqueBatches)
+        {
+            if (marking && mark != static_cast<int>(b.m_shown))
+            {
+                mark = b.m_shown;
+                glStencilFunc(GL_ALWAYS, mark, 0xFF);
+            }
+            Draw(b);
+            m_stats.m_instances += b.m_count;
+        }
+        if (marking)
+            glDisable(GL_STENCIL_TEST);
         if (!m_blendedBatches.empty())
         {
             glEnable(GL_BLEND);
@@ -503,7 +596,8 @@ void Renderer::Render()
             for (Batch b : m_shownBatches)
             {
                 // A flat tint needs fewer facets than the lit surface: one tessellation rougher.
-                b.m_detail = b.m_detail == Mesh::Detail::FINE ? Mesh::Detail::COARSE : Mesh::Detail::ROUGH;
+                if (b.m_detail != Mesh::Detail::ROUGH)
+                    b.m_detail = static_cast<Mesh::Detail>(static_cast<int>(b.m_detail) + 1);
                 Draw(b);
                 m_stats.m_seeThrough += b.m_count;
             }

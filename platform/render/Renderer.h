@@ -16,11 +16,13 @@ class ShaderProgram;
 class DirectionalLight;
 
 // Draws the 3D scene through the main camera into the window's frame target (phase 10): a shadow
-// pass from the directional light, the opaque renderers, then the blended ones back to front, then
-// a flat tint of what scenery hides of the renderers that show when hidden. Those are drawn last in
-// the opaque pass, marking in the stencil buffer where they are the nearest surface; the tint goes
-// only where none of them is, once per pixel and nearest first, so one of them in view (a body in
-// front of its own limbs, say) is never drawn over.
+// pass from the directional light, the opaque renderers nearest first with the backdrop (floors,
+// large walls) last, so that what is hidden is mostly not shaded, then the blended ones back to
+// front, then a flat tint of what scenery hides of the renderers that show when hidden. Every opaque
+// draw writes to the stencil buffer whether it is one of those, so the stencil ends as 1 exactly
+// where one of them is the nearest surface; the tint goes only where none of them is, once per pixel
+// and nearest first, so one of them in view (a body in front of its own limbs, say) is never drawn
+// over. The shadow map is drawn and cleared only where the view can look it up.
 // Instances are batched by mesh, each carrying its own placement and colour, so the number of draw
 // calls depends on the meshes in view, not on how many renderers or particles there are. Without a
 // window it is the null renderer and draws nothing.
@@ -88,6 +90,24 @@ private:
         Mesh::Detail m_detail;
         int m_first;
         int m_count;
+        bool m_shown = false;    // shows when hidden
+        bool m_backdrop = false; // drawn after the rest
+        float m_depth = 0.0f;    // of its nearest instance
+    };
+    // The light's projection and the part of the shadow map the view can look up (the rest is neither
+    // drawn nor cleared, and a lookup outside it finds light).
+    struct Shadow
+    {
+        glm::mat4 m_matrix{1.0f};
+        glm::vec4 m_reach{0.0f};  // of the view up to the shadow distance: light space x and y, low and high
+        glm::vec4 m_looked{0.0f}; // the part looked up, in the map's coordinates (0 to 1): low and high
+        glm::ivec4 m_drawn{0};    // texels drawn and cleared: x, y, width, height
+    };
+    struct Sorted
+    {
+        float m_depth;
+        bool m_backdrop;
+        Instance m_instance;
     };
     struct GpuMesh
     {
@@ -100,8 +120,8 @@ private:
     void CreateResources();
     bool FindView(View& view) const;
     Light FindLight() const;
-    glm::mat4 FitShadow(const View& view, const Light& light) const;
-    void Gather(const View& view, const Light& light, const glm::mat4& lightMatrix);
+    Shadow FitShadow(const View& view, const Light& light) const;
+    void Gather(const View& view, const Light& light, Shadow& shadow);
     void Draw(const Batch& batch);
 
     Window* m_window;
@@ -116,16 +136,16 @@ private:
     unsigned m_shadowFramebuffer = 0;
     unsigned m_shadowMap = 0;
 
-    // This frame's instances, per mesh in the order of the groups in Renderer.cpp (so that the shadow
-    // casters, and the fine and the coarse ones in view, each lie in one run for the plain renderers
-    // and one for those that show when hidden); then the blended ones back to front.
+    // This frame's instances, per mesh in the order of the groups in Renderer.cpp (copies of the
+    // shadow casters, then those in view, plain and showing when hidden, each by detail and nearest
+    // first with the backdrop last); then the blended ones back to front.
     std::vector<Instance> m_instances;
     std::vector<Batch> m_shadowBatches;
-    std::vector<Batch> m_opaqueBatches;
-    std::vector<Batch> m_shownBatches; // opaque, showing when hidden: drawn last, then tinted
+    std::vector<Batch> m_opaqueBatches; // in the order drawn
+    std::vector<Batch> m_shownBatches;  // those of the opaque showing when hidden: tinted
     std::vector<Batch> m_blendedBatches;
-    static constexpr int GROUPS = 9; // see Renderer.cpp
-    std::array<std::array<std::vector<Instance>, GROUPS>, Mesh::SHAPE_COUNT> m_sorting;
+    static constexpr int GROUPS = 3 * Mesh::DETAIL_COUNT; // see Renderer.cpp
+    std::array<std::array<std::vector<Sorted>, GROUPS>, Mesh::SHAPE_COUNT> m_sorting;
     struct Blended
     {
         float m_depth;

@@ -24,6 +24,7 @@ public:
     void Set(const char* name, float value);
     void Set(const char* name, const glm::vec2& value);
     void Set(const char* name, const glm::vec3& value);
+    void Set(const char* name, const glm::vec4& value);
     void Set(const char* name, const glm::mat4& value);
 
 private:

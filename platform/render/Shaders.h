@@ -58,6 +58,7 @@ uniform vec3 u_cameraPosition;
 uniform int u_shadows;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
+uniform vec4 u_shadowArea; // the part of the map drawn for this view: low and high corners
 uniform sampler2DShadow u_shadowMap;
 in vec3 v_world;
 in vec3 v_normal;
@@ -71,7 +72,8 @@ out vec4 o_colour;
 // nine, the same shade.
 float Lit()
 {
-    if (u_shadows == 0 || any(lessThan(v_light, vec3(0.0))) || any(greaterThan(v_light, vec3(1.0))))
+    if (u_shadows == 0 || any(lessThan(v_light, vec3(u_shadowArea.xy, 0.0))) ||
+        any(greaterThan(v_light, vec3(u_shadowArea.zw, 1.0))))
         return 1.0;
     vec2 texel = v_light.xy / u_shadowTexel - 0.5;
     vec2 f = fract(texel);
