@@ -29,10 +29,22 @@ constexpr double FRAME = 1.0 / 60.0;
 // A long clock, so the level is still running after the warm-up and the measured frames.
 constexpr int TIME_LEVEL = 40;
 
-int CarriedCount(platform::Engine& engine)
+} // namespace
+
+ShopFrameRun::ShopFrameRun() = default;
+ShopFrameRun::ShopFrameRun(ShopFrameRun&&) noexcept = default;
+ShopFrameRun::~ShopFrameRun() = default;
+
+int ShopFrameRun::Deliveries() const
+{
+    const auto& levels = m_recorder->Ledger().Levels();
+    return levels.empty() ? 0 : levels.back().m_deliveries;
+}
+
+int ShopFrameRun::Carried() const
 {
     int carried = 0;
-    for (const FlockAgentPawn* pawn : engine.FindAllComponents<FlockAgentPawn>())
+    for (const FlockAgentPawn* pawn : m_engine->FindAllComponents<FlockAgentPawn>())
         for (int hand = 0; hand < FlockAgentPawn::NUM_HANDS; ++hand)
             if (pawn->CarriedInHand(hand))
             {
@@ -41,13 +53,13 @@ int CarriedCount(platform::Engine& engine)
             }
     return carried;
 }
-} // namespace
 
-ShopFrameTimes TimeShopFrames(int frames)
+ShopFrameRun StartShopFrames(uint32_t seed)
 {
-    ShopFrameTimes times;
-    platform::Log::SetQuiet(true);
-    platform::Engine engine(platform::Engine::Config{AISLEMOB_DATA_DIR, true, FRAME, 1});
+    ShopFrameRun run;
+    run.m_engine =
+        std::make_unique<platform::Engine>(platform::Engine::Config{AISLEMOB_DATA_DIR, true, FRAME, seed});
+    platform::Engine& engine = *run.m_engine;
     RegisterAllTypes(engine.Types());
     engine.SetStore(platform::KeyValueStore::OpenInMemory());
     Options headless;
@@ -61,51 +73,62 @@ ShopFrameTimes TimeShopFrames(int frames)
     platform::Object* bot = engine.CreateObject("AutoPlayer");
     bot->AddComponent<AutoPlayer>();
     engine.KeepAcrossLoads(bot);
+    // The run's books count the deliveries credited, as the report does.
     platform::Object* books = engine.CreateObject("RunRecorder");
-    RunRecorder* recorder = books->AddComponent<RunRecorder>();
+    run.m_recorder = books->AddComponent<RunRecorder>();
     engine.KeepAcrossLoads(books);
     engine.LoadScene("Main", platform::LoadMode::SINGLE);
 
-    // The bot taps play. (Asking for a manager before the scene has loaded would make a stand-in.)
+    // The bot taps play. (Asking for a manager before the scene has loaded would make a stand-in, so
+    // only the running one is read.)
     engine.RunFrame();
     for (int i = 0; i < 60 * 20 && !(GameManager::Existing() && GameManager::Existing()->GameIsPlaying());
          ++i)
         engine.RunFrame();
-    GameManager* manager = GameManager::Existing();
-    if (!manager || !manager->GameIsPlaying())
+    run.m_manager = GameManager::Existing();
+    run.m_flock = FlockManager::Existing();
+    if (!run.m_manager || !run.m_manager->GameIsPlaying() || !run.m_flock)
     {
-        times.m_error = "the level never started";
+        run.m_error = "the level never started";
+        return run;
+    }
+    for (; run.m_warmupFrames < 60 * 60 && (run.Deliveries() == 0 || run.Carried() < 10);
+         ++run.m_warmupFrames)
+        engine.RunFrame();
+    if (run.Deliveries() == 0)
+        run.m_error = "the crowd delivered nothing in a minute of play";
+    return run;
+}
+
+ShopFrameTimes TimeShopFrames(int frames)
+{
+    ShopFrameTimes times;
+    platform::Log::SetQuiet(true);
+    ShopFrameRun run = StartShopFrames(1);
+    times.m_pawns = run.m_flock ? run.m_flock->SizeOfFlock() : 0;
+    if (!run.m_error.empty())
+    {
+        times.m_error = run.m_error;
         platform::Log::SetQuiet(false);
         return times;
     }
-    const FlockManager* flock = FlockManager::Existing();
-    times.m_pawns = flock ? flock->SizeOfFlock() : 0;
-    // Warm up until the crowd has delivered and is carrying more goods.
-    auto deliveries = [recorder]
-    {
-        const auto& levels = recorder->Ledger().Levels();
-        return levels.empty() ? 0 : levels.back().m_deliveries;
-    };
-    for (int warm = 0; warm < 60 * 60 && (deliveries() == 0 || CarriedCount(engine) < 10); ++warm)
-        engine.RunFrame();
-
     std::vector<double> samples;
     samples.reserve(static_cast<size_t>(frames));
     long carried = 0;
     for (int i = 0; i < frames; ++i)
     {
         const auto start = std::chrono::steady_clock::now();
-        engine.RunFrame();
+        run.m_engine->RunFrame();
         samples.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        carried += CarriedCount(engine);
+        carried += run.Carried();
     }
     times.m_frames = frames;
     times.m_medianMs = RunReport::Percentile(samples, 0.5);
     times.m_meanMs =
         samples.empty() ? 0.0 : std::accumulate(samples.begin(), samples.end(), 0.0) / samples.size();
     times.m_carryingAverage = frames > 0 ? static_cast<double>(carried) / frames : 0.0;
-    if (!manager->GameIsPlaying())
+    if (!run.m_manager->GameIsPlaying())
         times.m_error = "the level ended while frames were measured";
     else if (times.m_pawns != GameManager::MAX_CROWD_SIZE + 1)
         times.m_error = "the crowd is not the game's largest";

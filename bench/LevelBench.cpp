@@ -12,15 +12,10 @@
 // led into a corner where it never delivers measures something else. Compare builds over several
 // seeds, one process each (the game keeps class-wide state); a run whose crowd has delivered nothing
 // by the end of its warm-up is reported as an error.
-#include "app/Registration.h"
-#include "app/Systems.h"
-#include "game/bot/AutoPlayer.h"
-#include "game/bot/RunLedger.h"
+#include "app/ShopFrameTiming.h"
 #include "game/crowd/FlockAgentPawn.h"
 #include "game/crowd/FlockManager.h"
-#include "game/economy/UpgradeManager.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/ScenarioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataLoader.h"
@@ -38,14 +33,10 @@
 
 namespace
 {
-constexpr int LEVEL = 3; // "supermarket4 - multilevel, with side room"
 // The largest crowd the game grows: fifty followers and the leader.
 constexpr int PAWNS = GameManager::MAX_CROWD_SIZE + 1;
-constexpr double FRAME = 1.0 / 60.0;
 // Frames measured: thirty seconds of play, well inside the level's clock.
 constexpr int MEASURED_FRAMES = 1800;
-// A long clock, so the level is still running after the warm-up and the measured frames.
-constexpr int TIME_LEVEL = 40;
 
 uint32_t s_seed = 1; // from the command line
 
@@ -69,75 +60,22 @@ double Percentile(const std::vector<double>& sorted, double share)
     return sorted[at];
 }
 
-int CarriedCount(platform::Engine& engine)
-{
-    int carried = 0;
-    for (const FlockAgentPawn* pawn : engine.FindAllComponents<FlockAgentPawn>())
-        for (int hand = 0; hand < FlockAgentPawn::NUM_HANDS; ++hand)
-            if (pawn->CarriedInHand(hand))
-            {
-                ++carried;
-                break;
-            }
-    return carried;
-}
-
 void BM_ShopLevelFrame(benchmark::State& state)
 {
     platform::Log::SetQuiet(true);
-    platform::Engine engine(platform::Engine::Config{AISLEMOB_DATA_DIR, true, FRAME, s_seed});
-    app::RegisterAllTypes(engine.Types());
-    engine.SetStore(platform::KeyValueStore::OpenInMemory());
-    app::Options headless;
-    headless.m_headless = true;
-    app::AddEngineSystems(engine, headless);
-    engine.SetDrawing(false);
-    engine.Store().SetInt(ZendriGameplay::GameProgressManager::LEVEL_KEY, LEVEL);
-    engine.Store().SetInt(GameManager::KEY_FTUE, 1);
-    engine.Store().SetInt(UpgradeManager::EXPLOSION, GameManager::MaxCrowdLevel());
-    engine.Store().SetInt(UpgradeManager::CAR_UPGRADE, TIME_LEVEL);
-    platform::Object* bot = engine.CreateObject("AutoPlayer");
-    bot->AddComponent<AutoPlayer>();
-    engine.KeepAcrossLoads(bot);
-    // The run's books count the deliveries credited, as the report does.
-    platform::Object* books = engine.CreateObject("RunRecorder");
-    RunRecorder* recorder = books->AddComponent<RunRecorder>();
-    engine.KeepAcrossLoads(books);
-    engine.LoadScene("Main", platform::LoadMode::SINGLE);
-
-    // The bot taps play; the crowd stands behind the start. (Asking for a manager before the scene
-    // has loaded would make a stand-in, so only the running one is read.)
-    engine.RunFrame();
-    for (int i = 0; i < 60 * 20 && !(GameManager::Existing() && GameManager::Existing()->GameIsPlaying());
-         ++i)
-        engine.RunFrame();
-    GameManager* manager = GameManager::Existing();
-    if (!manager || !manager->GameIsPlaying())
+    app::ShopFrameRun run = app::StartShopFrames(s_seed);
+    if (!run.m_error.empty())
     {
-        state.SkipWithError("the level never started");
+        state.SkipWithError(run.m_error.c_str());
         return;
     }
-    FlockManager* flock = FlockManager::Existing();
-    if (flock->SizeOfFlock() != PAWNS)
+    if (run.m_flock->SizeOfFlock() != PAWNS)
     {
         state.SkipWithError("the crowd is not the game's largest");
         return;
     }
-    // Warm up until the crowd has delivered and is carrying more goods.
-    auto deliveries = [recorder]
-    {
-        const auto& levels = recorder->Ledger().Levels();
-        return levels.empty() ? 0 : levels.back().m_deliveries;
-    };
-    int warm = 0;
-    for (; warm < 60 * 60 && (deliveries() == 0 || CarriedCount(engine) < 10); ++warm)
-        engine.RunFrame();
-    const int deliveriesBefore = deliveries();
-    if (deliveriesBefore == 0)
-    {
-        state.SkipWithError("the crowd delivered nothing in a minute of play");
-        return;
-    }
+    platform::Engine& engine = *run.m_engine;
+    const int deliveriesBefore = run.Deliveries();
 
     int carriedFrames = 0;
     std::vector<double> frameMs, frameCpuMs;
@@ -153,19 +91,19 @@ void BM_ShopLevelFrame(benchmark::State& state)
         state.PauseTiming();
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         frameCpuMs.push_back(cpuEnd - cpuStart);
-        carriedFrames += CarriedCount(engine);
+        carriedFrames += run.Carried();
         state.ResumeTiming();
     }
-    if (!manager->GameIsPlaying())
+    if (!run.m_manager->GameIsPlaying())
         state.SkipWithError("the level ended while frames were measured");
-    state.counters["pawns"] = static_cast<double>(flock->SizeOfFlock());
+    state.counters["pawns"] = static_cast<double>(run.m_flock->SizeOfFlock());
     state.counters["carrying_avg"] = static_cast<double>(carriedFrames) / MEASURED_FRAMES;
     // A crowd that carries nothing would measure running only.
     if (carriedFrames == 0)
         state.SkipWithError("nobody carried anything while frames were measured");
     state.counters["deliveries_before"] = deliveriesBefore;
-    state.counters["deliveries_during"] = deliveries() - deliveriesBefore;
-    state.counters["warmup_frames"] = warm;
+    state.counters["deliveries_during"] = run.Deliveries() - deliveriesBefore;
+    state.counters["warmup_frames"] = run.m_warmupFrames;
     state.counters["seed"] = s_seed;
     std::sort(frameMs.begin(), frameMs.end());
     state.counters["median_ms"] = Percentile(frameMs, 0.5);

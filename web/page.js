@@ -18,7 +18,6 @@
   const loading = document.getElementById('loading');
   const fill = document.getElementById('fill');
   const statusLine = document.getElementById('status');
-  const notice = document.getElementById('notice');
 
   const page = {
     state: 'loading', // loading, running, ended, failed
@@ -111,9 +110,6 @@
   }
   for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, startAudio, true);
 
-  // The notice that progress will not be kept shows on the start screen until the first tap.
-  canvas.addEventListener('pointerdown', () => { notice.style.display = 'none'; }, true);
-
   function setHidden(hidden) {
     if (page.state !== 'running') return;
     Module._aislemob_page_hidden(hidden ? 1 : 0);
@@ -142,10 +138,6 @@
       if (page.frames++ === 0) {
         page.firstFrameMs = performance.now() - page.startedAt;
         loading.style.display = 'none';
-        if (page.storage !== 'persistent') {
-          notice.textContent = 'This browser keeps no storage for this page: progress will not be kept.';
-          notice.style.display = 'block';
-        }
       }
     },
     onRunEnded: (status) => {

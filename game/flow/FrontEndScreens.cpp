@@ -17,6 +17,7 @@ using ZendriGameplay::ResourcesManager;
 
 void StartScreen::OnStart()
 {
+    ShowStorageNoticeOnce(GetObject().GetEngine().Store());
     ResourcesManager* resources = ResourcesManager::Existing();
     ZendriGameplay::SimpleBank* bank = ZendriGameplay::SimpleBank::Existing();
     if (!resources || !bank)
@@ -38,6 +39,21 @@ void StartScreen::OnStart()
     }
 }
 
+void StartScreen::ShowStorageNoticeOnce(platform::KeyValueStore& store)
+{
+    platform::Object* notice = m_storageNotice.Get();
+    if (!notice)
+        return;
+    // The marker goes into the store it is about: one in memory, gone with the run.
+    const bool show = store.Path().empty() && !store.HasKey(KEY_STORAGE_NOTICE_SHOWN);
+    notice->SetActive(show);
+    if (show)
+    {
+        store.SetInt(KEY_STORAGE_NOTICE_SHOWN, 1);
+        platform::Log::Line("start screen: the save is kept in memory only; progress will not be kept");
+    }
+}
+
 void StartScreen::StartGame()
 {
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAMEPLAY_SCREEN, false);
@@ -47,6 +63,7 @@ void StartScreen::Register(platform::TypeRegistry& registry)
 {
     auto builder = registry.Component<StartScreen>("StartScreen");
     builder.Base<UI::Screen>();
+    builder.Field("m_storageNotice", &StartScreen::m_storageNotice);
     builder.Operation("StartGame", &StartScreen::StartGame);
 }
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace platform
+{
+class KeyValueStore;
+}
 namespace platform::ui
 {
 class Dropdown;
@@ -18,8 +22,17 @@ public:
     void StartGame();
     static void Register(platform::TypeRegistry& registry);
 
+    // Shown on the run's first start screen when the save lives only in memory (no save folder, a
+    // save that cannot be written, a browser that refuses storage): progress will not be kept.
+    platform::Ref<platform::Object> m_storageNotice;
+    // Set in that store once the notice has shown, so it shows once a run.
+    static constexpr const char* KEY_STORAGE_NOTICE_SHOWN = "StorageNoticeShown";
+
 protected:
     void OnStart() override;
+
+private:
+    void ShowStorageNoticeOnce(platform::KeyValueStore& store);
 };
 
 // The start-control animation's event on the in-game screen that starts play.

@@ -73,5 +73,8 @@ TEST_F(FullDisk, AtStartPlaysOnAStoreInMemoryAndLeavesTheSaveAsItIs)
         << run.m_output;
     EXPECT_NE(run.m_output.find("playing on a store in memory"), std::string::npos) << run.m_output;
     EXPECT_NE(run.m_output.find("level 0 loaded"), std::string::npos) << run.m_output;
+    // The player is told too, on the start screen.
+    EXPECT_NE(run.m_output.find("start screen: the save is kept in memory only"), std::string::npos)
+        << run.m_output;
     EXPECT_EQ(ReadText(m_save), before);
 }

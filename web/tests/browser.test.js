@@ -109,7 +109,7 @@ async function regionStats(page, region) {
       squares += l * l;
     }
     const n = pixels.length / 4;
-    return { colours: colours.size, deviation: Math.sqrt(Math.max(0, squares / n - (sum / n) ** 2)) };
+    return { colours: colours.size, mean: sum / n, deviation: Math.sqrt(Math.max(0, squares / n - (sum / n) ** 2)) };
   }, png, region);
 }
 
@@ -140,17 +140,25 @@ test('the page shows the start screen: a portrait column filling a phone, with b
   }
 });
 
-test('a browser that refuses storage plays with a save in memory and says so once on the start screen', async () => {
-  const { page, context } = await open('', { before: () => Object.defineProperty(window, 'indexedDB', { value: undefined }) });
-  await logged(page, 'screen: StartScreen');
-  await until(page, () => window.aislemob.frames > 5);
-  const shown = await page.evaluate(() => ({ storage: window.aislemob.storage, notice: getComputedStyle(document.getElementById('notice')).display, text: document.getElementById('notice').textContent }));
-  assert.equal(shown.storage, 'memory');
-  assert.equal(shown.notice, 'block');
-  assert.match(shown.text, /progress will not be kept/);
-  await page.touchscreen.tap(135, 400);
-  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('notice')).display), 'none', 'gone at the first tap');
-  await context.close();
+test('a browser that refuses storage plays with a save in memory, and the start screen says so', async () => {
+  const refuse = () => Object.defineProperty(window, 'indexedDB', { value: undefined });
+  const [refused, kept] = await Promise.all([open('?seed=1', { before: refuse }), open('?reset-save&seed=1')]);
+  for (const { page } of [refused, kept]) {
+    await logged(page, 'screen: StartScreen');
+    await until(page, () => window.aislemob.frames > 5);
+  }
+  assert.equal(await refused.page.evaluate(() => window.aislemob.storage), 'memory');
+  assert.equal(await kept.page.evaluate(() => window.aislemob.storage), 'persistent');
+  // The game's own line, on a dark band just above the upgrade buttons; none with a kept save.
+  await logged(refused.page, 'progress will not be kept');
+  assert.ok(!(await kept.page.evaluate(() => window.aislemob.log.some((l) => l.includes('progress will not be kept')))));
+  const band = [0.1, 0.733, 0.8, 0.008];
+  const [shown, plain] = await Promise.all([regionStats(refused.page, band), regionStats(kept.page, band)]);
+  assert.ok(shown.mean < plain.mean - 25, `the line is drawn (${JSON.stringify(shown)} against ${JSON.stringify(plain)})`);
+  // It takes no tap: one on it starts the game as anywhere else.
+  await refused.page.touchscreen.tap(135, 0.755 * PHONE.height);
+  await logged(refused.page, 'tutorial pop-up');
+  await Promise.all([refused.context.close(), kept.context.close()]);
 });
 
 test('a tap starts the tutorial and a drag with one finger moves the leader', async () => {

@@ -80,3 +80,35 @@ TEST_F(StartScreenShop, ButtonsFollowTheWalletBuyOnTapAndTheFirstCrowdUpgradeHol
     TapOn(ScreenPart("StartControl"));
     EXPECT_EQ(CurrentScreen(), GameScreenManager::ScreenID::GAMEPLAY_SCREEN);
 }
+
+namespace
+{
+class StorageNotice : public StartScreenShop, public ::testing::WithParamInterface<bool>
+{
+};
+} // namespace
+
+// A save only in memory is owned up to on the run's first start screen, not on later ones, and the
+// line takes no tap from the screen; a save in a file says nothing.
+TEST_P(StorageNotice, ShowsOnceARunOnlyWhenTheSaveIsInMemory)
+{
+    const bool inMemory = GetParam();
+    TempDir folder;
+    if (!inMemory)
+        Engine().SetStore(platform::KeyValueStore::OpenFile(folder.m_path / "save.db"));
+    Boot();
+    ASSERT_EQ(CurrentScreen(), GameScreenManager::ScreenID::START_SCREEN);
+    EXPECT_EQ(Shown("StorageNotice"), inMemory);
+    if (inMemory)
+        EXPECT_NE(TextOf("StorageNotice/Label").find("will not be kept"), std::string::npos);
+    TapOn(ScreenPart("StorageNotice"));
+    EXPECT_EQ(CurrentScreen(), GameScreenManager::ScreenID::GAMEPLAY_SCREEN);
+
+    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
+    m_engine->Frames(2);
+    ASSERT_EQ(CurrentScreen(), GameScreenManager::ScreenID::START_SCREEN);
+    EXPECT_FALSE(Shown("StorageNotice"));
+    m_engine.reset(); // before its folder goes
+}
+INSTANTIATE_TEST_SUITE_P(Saves, StorageNotice, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "InMemory" : "InAFile"; });
