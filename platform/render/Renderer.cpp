@@ -327,7 +327,7 @@ void Renderer::Gather(const View& view, const Light& light, Shadow& shadow)
         }
         const int kind = showWhenHidden ? SHOWN : PLAIN;
         groups[kind * Mesh::DETAIL_COUNT + static_cast<int>(detail)].push_back(
-            {depth, radius > BACKDROP_RADIUS, instance});
+            {depth, !showWhenHidden && radius > BACKDROP_RADIUS, instance});
     };
 
     Engine& engine = Engine::Current();
@@ -378,8 +378,14 @@ void Renderer::Gather(const View& view, const Light& light, Shadow& shadow)
     // hidden pixels fail the depth test before they are shaded. The tint is drawn once per pixel, by
     // the first instance to reach it: nearest first too, so that of two hidden parts one behind the
     // other the front one shows.
+    // Of those that show when hidden, the ones to tint come first.
+    FindHidden(view);
     auto nearer = [](const Sorted& a, const Sorted& b)
-    { return a.m_backdrop != b.m_backdrop ? b.m_backdrop : a.m_depth < b.m_depth; };
+    {
+        if (a.m_tinted != b.m_tinted)
+            return a.m_tinted;
+        return a.m_backdrop != b.m_backdrop ? b.m_backdrop : a.m_depth < b.m_depth;
+    };
     for (int i = 0; i < Mesh::SHAPE_COUNT; ++i)
     {
         const auto shape = static_cast<Mesh::Shape>(i);
@@ -403,8 +409,12 @@ void Renderer::Gather(const View& view, const Light& light, Shadow& shadow)
                                   group[first].m_backdrop,
                                   group[first].m_depth};
                 (kind == CASTER ? m_shadowBatches : m_opaqueBatches).push_back(batch);
-                if (batch.m_shown)
-                    m_shownBatches.push_back(batch);
+                Batch tinted = batch;
+                tinted.m_count = static_cast<int>(std::count_if(group.begin() + static_cast<long>(first),
+                                                                group.begin() + static_cast<long>(end),
+                                                                [](const Sorted& s) { return s.m_tinted; }));
+                if (tinted.m_count > 0)
+                    m_shownBatches.push_back(tinted);
                 first = end;
             }
         }
@@ -423,6 +433,120 @@ void Renderer::Gather(const View& view, const Light& light, Shadow& shadow)
         m_instances.push_back(b.m_instance);
         ++m_blendedBatches.back().m_count;
     }
+}
+
+// What shows when hidden is tinted only where scenery in view may hide it: each such part is tested
+// against the plain opaque instances whose boxes on screen overlap its own (found through a grid of
+// screen cells), and one of those hides no part of it when one of its faces has both the eye and the
+// whole part outside (a floor below a crowd standing on it, a shelf beside it). Whatever is not
+// ruled out is drawn in the tint pass, which finds the hidden pixels themselves.
+void Renderer::FindHidden(const View& view)
+{
+    const glm::mat4 viewProjection = view.m_projection * view.m_view;
+    const glm::vec2 size(view.m_viewport.z, view.m_viewport.w);
+    auto boxOnScreen = [&](const Instance& instance, Mesh::Shape mesh)
+    {
+        const glm::vec3& half = Mesh::BuiltIn(mesh).HalfExtents();
+        const glm::mat4 clip = viewProjection * instance.m_model;
+        ScreenBox box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const glm::vec4 p = clip * glm::vec4(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                                 corner & 4 ? half.z : -half.z, 1.0f);
+            if (p.w < 1e-4f) // reaches behind the eye: anywhere on screen
+                return ScreenBox{glm::vec2(-1e9f), glm::vec2(1e9f)};
+            const glm::vec2 at = (glm::vec2(p) / p.w * 0.5f + 0.5f) * size;
+            box.m_low = glm::min(box.m_low, at);
+            box.m_high = glm::max(box.m_high, at);
+        }
+        return box;
+    };
+    constexpr float CELL = 64.0f;
+    const glm::ivec2 cells = glm::max(glm::ivec2(glm::ceil(size / CELL)), glm::ivec2(1));
+    auto cellRange = [&](const ScreenBox& box, glm::ivec2& low, glm::ivec2& high)
+    {
+        low = glm::clamp(glm::ivec2(glm::floor(box.m_low / CELL)), glm::ivec2(0), cells - 1);
+        high = glm::clamp(glm::ivec2(glm::floor(box.m_high / CELL)), glm::ivec2(0), cells - 1);
+        return box.m_high.x >= 0.0f && box.m_high.y >= 0.0f && box.m_low.x <= size.x && box.m_low.y <= size.y;
+    };
+
+    bool anyShown = false;
+    for (int i = 0; i < Mesh::SHAPE_COUNT && !anyShown; ++i)
+        for (int d = 0; d < Mesh::DETAIL_COUNT; ++d)
+            anyShown = anyShown || !m_sorting[i][SHOWN * Mesh::DETAIL_COUNT + d].empty();
+    if (!anyShown)
+        return;
+
+    m_occluders.clear();
+    m_cells.resize(static_cast<size_t>(cells.x * cells.y));
+    for (auto& cell : m_cells)
+        cell.clear();
+    for (int i = 0; i < Mesh::SHAPE_COUNT; ++i)
+        for (int d = 0; d < Mesh::DETAIL_COUNT; ++d)
+            for (const Sorted& s : m_sorting[i][PLAIN * Mesh::DETAIL_COUNT + d])
+            {
+                const auto mesh = static_cast<Mesh::Shape>(i);
+                const ScreenBox box = boxOnScreen(s.m_instance, mesh);
+                glm::ivec2 low, high;
+                if (!cellRange(box, low, high))
+                    continue;
+                const int index = static_cast<int>(m_occluders.size());
+                m_occluders.push_back({&s, mesh, box});
+                for (int y = low.y; y <= high.y; ++y)
+                    for (int x = low.x; x <= high.x; ++x)
+                        m_cells[static_cast<size_t>(y * cells.x + x)].push_back(index);
+            }
+
+    // Whether one of the occluder's faces has the eye and all of the part outside it.
+    auto apart = [&](const Occluder& occluder, const Instance& part, const glm::vec3& partHalf)
+    {
+        const glm::mat4& model = occluder.m_sorted->m_instance.m_model;
+        const glm::vec3& half = Mesh::BuiltIn(occluder.m_mesh).HalfExtents();
+        const glm::vec3 centre(model[3]);
+        const glm::vec3 partCentre(part.m_model[3]);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const glm::vec3 column(model[axis]);
+            const float length = glm::length(column);
+            if (length <= 0.0f)
+                continue;
+            const glm::vec3 normal = column / length;
+            const float extent = length * half[axis];
+            float reach = 0.0f; // of the part along the normal
+            for (int j = 0; j < 3; ++j)
+                reach += std::abs(glm::dot(normal, glm::vec3(part.m_model[j]))) * partHalf[j];
+            const float eye = glm::dot(view.m_position - centre, normal);
+            const float at = glm::dot(partCentre - centre, normal);
+            if ((eye > extent && at - reach > extent) || (eye < -extent && at + reach < -extent))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < Mesh::SHAPE_COUNT; ++i)
+        for (int d = 0; d < Mesh::DETAIL_COUNT; ++d)
+            for (Sorted& s : m_sorting[i][SHOWN * Mesh::DETAIL_COUNT + d])
+            {
+                const auto mesh = static_cast<Mesh::Shape>(i);
+                const ScreenBox box = boxOnScreen(s.m_instance, mesh);
+                glm::ivec2 low, high;
+                if (!cellRange(box, low, high))
+                    continue;
+                const glm::vec3& half = Mesh::BuiltIn(mesh).HalfExtents();
+                for (int y = low.y; y <= high.y && !s.m_tinted; ++y)
+                    for (int x = low.x; x <= high.x && !s.m_tinted; ++x)
+                        for (int index : m_cells[static_cast<size_t>(y * cells.x + x)])
+                        {
+                            const Occluder& o = m_occluders[static_cast<size_t>(index)];
+                            if (o.m_box.m_low.x > box.m_high.x || o.m_box.m_high.x < box.m_low.x ||
+                                o.m_box.m_low.y > box.m_high.y || o.m_box.m_high.y < box.m_low.y)
+                                continue;
+                            if (!apart(o, s.m_instance, half))
+                            {
+                                s.m_tinted = true;
+                                break;
+                            }
+                        }
+            }
 }
 
 void Renderer::Draw(const Batch& batch)

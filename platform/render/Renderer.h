@@ -108,6 +108,13 @@ private:
         float m_depth;
         bool m_backdrop;
         Instance m_instance;
+        bool m_tinted = false; // showing when hidden, and something in view may hide it
+    };
+    // An instance's box on screen, in pixels of the view: low and high corners.
+    struct ScreenBox
+    {
+        glm::vec2 m_low;
+        glm::vec2 m_high;
     };
     struct GpuMesh
     {
@@ -122,6 +129,7 @@ private:
     Light FindLight() const;
     Shadow FitShadow(const View& view, const Light& light) const;
     void Gather(const View& view, const Light& light, Shadow& shadow);
+    void FindHidden(const View& view);
     void Draw(const Batch& batch);
 
     Window* m_window;
@@ -154,6 +162,15 @@ private:
         Instance m_instance;
     };
     std::vector<Blended> m_blended;
+    // FindHidden's screen grid: per cell, the plain opaque instances whose box on screen reaches it.
+    struct Occluder
+    {
+        const Sorted* m_sorted;
+        Mesh::Shape m_mesh;
+        ScreenBox m_box;
+    };
+    std::vector<Occluder> m_occluders;
+    std::vector<std::vector<int>> m_cells;
 };
 
 } // namespace platform::render
