@@ -497,28 +497,43 @@ void Renderer::FindHidden(const View& view)
                         m_cells[static_cast<size_t>(y * cells.x + x)].push_back(index);
             }
 
-    // Whether one of the occluder's faces has the eye and all of the part outside it.
-    auto apart = [&](const Occluder& occluder, const Instance& part, const glm::vec3& partHalf)
+    // Whether one of the occluder's faces has the eye and all of the part outside it. The tint pulls
+    // the part towards the eye by up to the margin (the tint pass takes it as hidden only so far
+    // behind a surface), so a part may reach that much into the face, less as the eye looks along it:
+    // a foot resting on the floor is apart from it.
+    auto apart = [&](const Occluder& occluder, const Instance& part, Mesh::Shape partMesh)
     {
         const glm::mat4& model = occluder.m_sorted->m_instance.m_model;
         const glm::vec3& half = Mesh::BuiltIn(occluder.m_mesh).HalfExtents();
+        const glm::vec3& partHalf = Mesh::BuiltIn(partMesh).HalfExtents();
         const glm::vec3 centre(model[3]);
         const glm::vec3 partCentre(part.m_model[3]);
+        const float partRadius =
+            Mesh::BuiltIn(partMesh).BoundingRadius() *
+            std::max({glm::length(glm::vec3(part.m_model[0])), glm::length(glm::vec3(part.m_model[1])),
+                      glm::length(glm::vec3(part.m_model[2]))});
+        const float distance = glm::length(view.m_position - partCentre);
+        const float pull = std::min(SEE_THROUGH_MARGIN, 0.5f * std::max(0.0f, distance - partRadius));
         for (int axis = 0; axis < 3; ++axis)
         {
             const glm::vec3 column(model[axis]);
             const float length = glm::length(column);
             if (length <= 0.0f)
                 continue;
-            const glm::vec3 normal = column / length;
             const float extent = length * half[axis];
-            float reach = 0.0f; // of the part along the normal
+            float reach = 0.0f; // of the part along the axis
             for (int j = 0; j < 3; ++j)
-                reach += std::abs(glm::dot(normal, glm::vec3(part.m_model[j]))) * partHalf[j];
-            const float eye = glm::dot(view.m_position - centre, normal);
-            const float at = glm::dot(partCentre - centre, normal);
-            if ((eye > extent && at - reach > extent) || (eye < -extent && at + reach < -extent))
-                return true;
+                reach += std::abs(glm::dot(column / length, glm::vec3(part.m_model[j]))) * partHalf[j];
+            for (float side : {1.0f, -1.0f})
+            {
+                const glm::vec3 normal = column * (side / length);
+                const float eye = glm::dot(view.m_position - centre, normal);
+                const float at = glm::dot(partCentre - centre, normal);
+                // The least the pull moves any point of the part out along the normal.
+                const float out = pull * std::max(0.0f, eye - at - reach) / (distance + partRadius);
+                if (eye > extent && at - reach + out > extent)
+                    return true;
+            }
         }
         return false;
     };
@@ -531,7 +546,6 @@ void Renderer::FindHidden(const View& view)
                 glm::ivec2 low, high;
                 if (!cellRange(box, low, high))
                     continue;
-                const glm::vec3& half = Mesh::BuiltIn(mesh).HalfExtents();
                 for (int y = low.y; y <= high.y && !s.m_tinted; ++y)
                     for (int x = low.x; x <= high.x && !s.m_tinted; ++x)
                         for (int index : m_cells[static_cast<size_t>(y * cells.x + x)])
@@ -540,7 +554,7 @@ void Renderer::FindHidden(const View& view)
                             if (o.m_box.m_low.x > box.m_high.x || o.m_box.m_high.x < box.m_low.x ||
                                 o.m_box.m_low.y > box.m_high.y || o.m_box.m_high.y < box.m_low.y)
                                 continue;
-                            if (!apart(o, s.m_instance, half))
+                            if (!apart(o, s.m_instance, mesh))
                             {
                                 s.m_tinted = true;
                                 break;

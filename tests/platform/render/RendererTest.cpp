@@ -231,6 +231,9 @@ TEST_F(RenderDrawing, WhatShowsWhenHiddenIsTintedThroughSceneryAndDrawnAsUsualIn
     };
     const Window::Image plain = frame(false);
     const Window::Image tinted = frame(true);
+    // Only the box behind the wall may be hidden by anything in view: the two in front of the wall,
+    // standing on the floor, and the hand only just inside its box are not drawn as a tint at all.
+    EXPECT_EQ(m_renderer->LastFrame().m_seeThrough, 1);
 
     const glm::vec3 wallThere = PixelAt(plain, behind);
     EXPECT_NEAR(wallThere.r, wallThere.g, 0.02f) << "hidden without the switch";
