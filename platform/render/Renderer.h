@@ -22,7 +22,8 @@ class DirectionalLight;
 // draw writes to the stencil buffer whether it is one of those, so the stencil ends as 1 exactly
 // where one of them is the nearest surface; the tint goes only where none of them is, once per pixel
 // and nearest first, so one of them in view (a body in front of its own limbs, say) is never drawn
-// over. The shadow map is drawn and cleared only where the view can look it up.
+// over, and only for those that something in view may hide. The shadow map is drawn and cleared
+// only where the view can look it up, and curved shapes are tessellated by their size on screen.
 // Instances are batched by mesh, each carrying its own placement and colour, so the number of draw
 // calls depends on the meshes in view, not on how many renderers or particles there are. Without a
 // window it is the null renderer and draws nothing.
@@ -150,7 +151,7 @@ private:
     std::vector<Instance> m_instances;
     std::vector<Batch> m_shadowBatches;
     std::vector<Batch> m_opaqueBatches; // in the order drawn
-    std::vector<Batch> m_shownBatches;  // those of the opaque showing when hidden: tinted
+    std::vector<Batch> m_shownBatches;  // of those showing when hidden, the ones to tint
     std::vector<Batch> m_blendedBatches;
     static constexpr int GROUPS = 3 * Mesh::DETAIL_COUNT; // see Renderer.cpp
     std::array<std::array<std::vector<Sorted>, GROUPS>, Mesh::SHAPE_COUNT> m_sorting;
