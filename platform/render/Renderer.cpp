@@ -516,17 +516,20 @@ void Renderer::FindHidden(const View& view)
         const float pull = std::min(SEE_THROUGH_MARGIN, 0.5f * std::max(0.0f, distance - partRadius));
         for (int axis = 0; axis < 3; ++axis)
         {
-            const glm::vec3 column(model[axis]);
-            const float length = glm::length(column);
+            // The face's normal is across the other two edges (a parent's scale may shear the box).
+            const glm::vec3 across =
+                glm::cross(glm::vec3(model[(axis + 1) % 3]), glm::vec3(model[(axis + 2) % 3]));
+            const float length = glm::length(across);
             if (length <= 0.0f)
                 continue;
-            const float extent = length * half[axis];
-            float reach = 0.0f; // of the part along the axis
+            const glm::vec3 unit = across / length;
+            const float extent = std::abs(glm::dot(unit, glm::vec3(model[axis]))) * half[axis];
+            float reach = 0.0f; // of the part along the normal
             for (int j = 0; j < 3; ++j)
-                reach += std::abs(glm::dot(column / length, glm::vec3(part.m_model[j]))) * partHalf[j];
+                reach += std::abs(glm::dot(unit, glm::vec3(part.m_model[j]))) * partHalf[j];
             for (float side : {1.0f, -1.0f})
             {
-                const glm::vec3 normal = column * (side / length);
+                const glm::vec3 normal = unit * side;
                 const float eye = glm::dot(view.m_position - centre, normal);
                 const float at = glm::dot(partCentre - centre, normal);
                 // The least the pull moves any point of the part out along the normal.
