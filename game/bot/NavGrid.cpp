@@ -85,6 +85,8 @@ NavGrid NavGrid::Build(platform::PhysicsWorld& world, const Bounds& bounds, uint
     grid.LinkNeighbours(world, layerMask, true);
     // Cost: a node missing links lies against a wall or an edge; its neighbours a little less so.
     grid.WeighEdges();
+    // Every link priced once: the bot's searches run over the whole grid several times a second.
+    grid.PriceLinks();
     return grid;
 }
 
@@ -468,11 +470,13 @@ std::vector<int> NavGrid::FindPath(int start, int goal) const
         const float here = cost[static_cast<size_t>(n)];
         if (estimate - glm::length(target - GetNode(n).m_position) > here + 1e-4f)
             continue; // a stale entry
-        for (int m : GetNode(n).m_links)
+        const Node& node = GetNode(n);
+        for (size_t link = 0; link < node.m_links.size(); ++link)
         {
+            const int m = node.m_links[link];
             if (m == NONE)
                 continue;
-            const float through = here + StepCost(n, m);
+            const float through = here + node.m_linkCosts[link];
             if (through < cost[static_cast<size_t>(m)])
             {
                 cost[static_cast<size_t>(m)] = through;
@@ -496,7 +500,9 @@ std::vector<float> NavGrid::CostsFrom(int start) const
     if (start < 0 || start >= static_cast<int>(m_nodes.size()))
         return cost;
     using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    std::vector<Entry> heap;
+    heap.reserve(m_nodes.size());
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open(std::greater<>{}, std::move(heap));
     cost[static_cast<size_t>(start)] = 0.0f;
     open.push({0.0f, start});
     while (!open.empty())
@@ -505,12 +511,30 @@ std::vector<float> NavGrid::CostsFrom(int start) const
         open.pop();
         if (here > cost[static_cast<size_t>(n)])
             continue;
-        for (int m : GetNode(n).m_links)
-            if (m != NONE && here + StepCost(n, m) < cost[static_cast<size_t>(m)])
+        const Node& node = GetNode(n);
+        for (size_t link = 0; link < node.m_links.size(); ++link)
+        {
+            const int m = node.m_links[link];
+            if (m == NONE)
+                continue;
+            const float through = here + node.m_linkCosts[link];
+            if (through < cost[static_cast<size_t>(m)])
             {
-                cost[static_cast<size_t>(m)] = here + StepCost(n, m);
-                open.push({cost[static_cast<size_t>(m)], m});
+                cost[static_cast<size_t>(m)] = through;
+                open.push({through, m});
             }
+        }
     }
     return cost;
+}
+
+void NavGrid::PriceLinks()
+{
+    for (size_t n = 0; n < m_nodes.size(); ++n)
+    {
+        Node& node = m_nodes[n];
+        for (size_t link = 0; link < node.m_links.size(); ++link)
+            node.m_linkCosts[link] =
+                node.m_links[link] == NONE ? UNREACHABLE : StepCost(static_cast<int>(n), node.m_links[link]);
+    }
 }

@@ -49,6 +49,7 @@ public:
     {
         glm::vec3 m_position{0.0f}; // on the surface, at the middle of its cell
         std::array<int, 8> m_links{NONE, NONE, NONE, NONE, NONE, NONE, NONE, NONE};
+        std::array<float, 8> m_linkCosts{}; // StepCost of each link, priced once the grid is built
         float m_costFactor = 1.0f;
     };
 
@@ -107,6 +108,7 @@ private:
     void FindSurfaces(platform::PhysicsWorld& world, uint32_t layerMask);
     void LinkNeighbours(platform::PhysicsWorld& world, uint32_t layerMask, bool diagonals);
     void WeighEdges();
+    void PriceLinks();
     int StepTarget(const Node& node, int nx, int nz, float maxStep) const;
     bool ClearBetween(platform::PhysicsWorld& world, uint32_t layerMask, const Node& a, const Node& b) const;
 
